@@ -3,13 +3,15 @@
 // compared by pointer.
 #pragma once
 
+#include "ColorTypes/ColorTypesExport.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace orv::ColorTypes {
 
-class ColorSpace {
+class COLORTYPES_EXPORT ColorSpace {
 public:
     ColorSpace(const std::vector<std::wstring>& colorants, bool subtractive);
 
@@ -49,6 +51,6 @@ private:
 };
 
 // The registered space equal to the given one; an unknown one is registered and returned.
-std::shared_ptr<ColorSpace> LocalFactory(std::shared_ptr<ColorSpace> space);
+COLORTYPES_EXPORT std::shared_ptr<ColorSpace> LocalFactory(std::shared_ptr<ColorSpace> space);
 
 } // namespace orv::ColorTypes

@@ -2,6 +2,8 @@
 // engine set-up are compared against. Names compare exactly, case counting.
 #pragma once
 
+#include "ColorTypes/ColorTypesExport.h"
+
 #include <string>
 #include <vector>
 
@@ -10,22 +12,22 @@ namespace orv::ColorTypes::Colorant {
 using Name = std::wstring;
 using List = std::vector<std::wstring>;
 
-extern const Name Cyan;
-extern const Name Magenta;
-extern const Name Yellow;
-extern const Name Black;
-extern const Name Red;
-extern const Name Green;
-extern const Name Blue;
-extern const Name Orange;
+COLORTYPES_EXPORT extern const Name Cyan;
+COLORTYPES_EXPORT extern const Name Magenta;
+COLORTYPES_EXPORT extern const Name Yellow;
+COLORTYPES_EXPORT extern const Name Black;
+COLORTYPES_EXPORT extern const Name Red;
+COLORTYPES_EXPORT extern const Name Green;
+COLORTYPES_EXPORT extern const Name Blue;
+COLORTYPES_EXPORT extern const Name Orange;
 
-extern const List GRAY;
-extern const List CMYK;
-extern const List CMY;
-extern const List RGB;
-extern const List KCMY;
-extern const List CMYKOG;
-extern const List CMYKOGV;   // the only list holding "Violet"
-extern const List CMYKRGB;
+COLORTYPES_EXPORT extern const List GRAY;
+COLORTYPES_EXPORT extern const List CMYK;
+COLORTYPES_EXPORT extern const List CMY;
+COLORTYPES_EXPORT extern const List RGB;
+COLORTYPES_EXPORT extern const List KCMY;
+COLORTYPES_EXPORT extern const List CMYKOG;
+COLORTYPES_EXPORT extern const List CMYKOGV;   // the only list holding "Violet"
+COLORTYPES_EXPORT extern const List CMYKRGB;
 
 } // namespace orv::ColorTypes::Colorant

@@ -1,0 +1,4 @@
+// The library's anchor class.
+#include "Quenmark/Quenmark.h"
+
+Quenmark::Quenmark() = default;
