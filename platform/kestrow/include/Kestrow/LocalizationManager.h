@@ -1,7 +1,6 @@
 // The one localisation manager of the process, shared by every library that loads this one:
 // it keeps the registered localizers and asks them for translations. Safe to use from
-// several threads; a localizer must not register or remove localizers from within its
-// Localize.
+// several threads; a localizer must not call the manager from within its Localize.
 #pragma once
 
 #include "Kestrow/Localizer.h"
