@@ -1,0 +1,67 @@
+// One run of a filter: the filter record and what hangs off it, the host callbacks, the
+// working copy of the planes the filter works on, and the report of the run.
+#pragma once
+
+#include "Host/FilterRunner.h"
+#include "HostSDK/FilterRecord.h"
+#include "TileTransfer.h"
+
+#include <optional>
+#include <vector>
+
+namespace orv::Host {
+
+class FilterSession {
+public:
+    FilterSession(FilterModule& module, Document& document, const Descriptor& parameters,
+                  const FilterRunOptions& options);
+    // Disposes of the descriptor handle left in the record.
+    ~FilterSession();
+    FilterSession(const FilterSession&) = delete;
+    FilterSession& operator=(const FilterSession&) = delete;
+
+    FilterRunReport Run();
+
+private:
+    // The callbacks find the session of the running filter here: the host runs one filter
+    // at a time, and its callbacks carry no context.
+    static FilterSession* _current;
+    static HostError AdvanceStateCallback();
+    static HostBoolean TestAbortCallback();
+    static void ProgressCallback(int32_t done, int32_t total);
+
+    void SetUpRecord(const Descriptor& parameters);
+    // False when the selector failed; its result is then the run's result.
+    bool Call(int16_t selector);
+    // Writes the previous output tile back and serves the requested rectangles.
+    HostError ServeRequests();
+    // Empty for an empty rectangle; errHostBadRequest for one outside the image.
+    HostError Request(const HostRect32& rect, int16_t loPlane, int16_t hiPlane, std::optional<TileArea>& area) const;
+    bool HasRequests() const;
+    void Commit();
+
+    FilterModule& _module;
+    Document& _document;
+    const FilterRunOptions& _options;
+    const TileTransfer _transfer;
+    // The document channels handed to the filter as planes 0, 1, ...
+    std::vector<size_t> _channels;
+    std::vector<PixelPlane> _working;
+
+    FilterRecord _record{};
+    BigDocumentData _bigDocument{};
+    DocumentInfo _documentInfo{};
+    std::vector<ChannelDescription> _channelList;
+    DescriptorParameters _descriptorParameters{};
+    HostStr255 _errorString{};
+
+    std::vector<unsigned char> _inBuffer;
+    std::vector<unsigned char> _outBuffer;
+    std::optional<TileArea> _pendingOut;
+
+    int _advanceStateCalls = 0;
+    int _tilesServed = 0;
+    FilterRunReport _report;
+};
+
+} // namespace orv::Host
