@@ -22,11 +22,6 @@ std::vector<Channel> ChannelsOf(ColorMode mode)
 
 } // namespace
 
-int ChannelCountOf(ColorMode mode)
-{
-    return static_cast<int>(ChannelsOf(mode).size());
-}
-
 Document::Document(ColorMode mode, int depth, int width, int height, uint16_t fill)
     : _mode(mode), _depth(depth), _width(width), _height(height), _channels(ChannelsOf(mode))
 {

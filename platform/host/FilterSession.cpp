@@ -7,6 +7,8 @@
 #include "HostSDK/HostErrors.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 #include <new>
 #include <stdexcept>
 
@@ -51,6 +53,11 @@ HostRect16 Narrow(const HostRect32& rect)
     return {Clamp16(rect.top), Clamp16(rect.left), Clamp16(rect.bottom), Clamp16(rect.right)};
 }
 
+bool SameArea(const TileArea& a, const TileArea& b)
+{
+    return a.rect == b.rect && a.loPlane == b.loPlane && a.hiPlane == b.hiPlane;
+}
+
 bool IsEmpty(const HostRect32& rect)
 {
     return rect.top >= rect.bottom || rect.left >= rect.right;
@@ -61,15 +68,23 @@ bool IsEmpty(const HostRect32& rect)
 FilterSession* FilterSession::_current = nullptr;
 
 FilterSession::FilterSession(FilterModule& module, Document& document, const Descriptor& parameters,
-                             const FilterRunOptions& options)
-    : _module(module), _document(document), _options(options), _transfer(TileTransfer::ForDepth(document.Depth()))
+                             const FilterRunOptions& options, FilterRunBuffers& buffers)
+    : _module(module), _document(document), _options(options), _transfer(TileTransfer::ForDepth(document.Depth())),
+      _working(buffers.working), _inBuffer(buffers.in), _outBuffer(buffers.out)
 {
     const Layer& layer = _document.LayerAt(_document.TargetLayer());
     for (size_t channel = 0; channel < _document.Channels().size(); ++channel) {
-        if (_document.Channels()[channel].targeted) {
+        if (_document.Channels()[channel].targeted)
             _channels.push_back(channel);
-            _working.push_back(layer.planes[channel]);
-        }
+    }
+    // Assigning into the planes of an earlier run reuses their memory.
+    if (_working.size() > _channels.size())
+        _working.erase(_working.begin() + static_cast<std::ptrdiff_t>(_channels.size()), _working.end());
+    for (size_t i = 0; i < _channels.size(); ++i) {
+        if (i < _working.size())
+            _working[i] = layer.planes[_channels[i]];
+        else
+            _working.push_back(layer.planes[_channels[i]]);
     }
     SetUpRecord(parameters);
 }
@@ -127,17 +142,8 @@ FilterRunReport FilterSession::Run()
     if (Call(filterSelectorPrepare)) {
         _report.maxSpace = _record.maxSpace;
         _report.bufferSpace = _record.bufferSpace;
-        bool running = Call(filterSelectorStart);
-        while (running) {
-            if (const HostError error = ServeRequests()) {
-                _report.result = error;
-                running = false;
-            } else if (!HasRequests()) {
-                break;
-            } else {
-                running = Call(filterSelectorContinue);
-            }
-        }
+        if (Call(filterSelectorStart))
+            ContinueUntilDone();
         if (_report.result == noErr && Call(filterSelectorFinish))
             _report.reply = ReadDescriptorHandle(_descriptorParameters.descriptor);
     }
@@ -146,6 +152,18 @@ FilterRunReport FilterSession::Run()
     if (_report.result == noErr)
         Commit();
     return std::move(_report);
+}
+
+void FilterSession::ContinueUntilDone()
+{
+    for (;;) {
+        if (const HostError error = ServeRequests()) {
+            _report.result = error;
+            return;
+        }
+        if (!HasRequests() || !Call(filterSelectorContinue))
+            return;
+    }
 }
 
 bool FilterSession::Call(int16_t selector)
@@ -193,9 +211,13 @@ HostError FilterSession::ServeRequests()
         _record.inRowBytes = static_cast<int32_t>(static_cast<size_t>(in->Width() * in->Planes()) * _transfer.BytesPerSample());
     }
     if (out) {
-        // The output starts as the pixels there, so that what the filter leaves stays.
+        // The output starts as the pixels there, so that what the filter leaves stays; the
+        // usual request asks for the same area in and out, which is then copied as it is.
         _outBuffer.resize(out->SampleCount() * _transfer.BytesPerSample());
-        _transfer.Read(_working, *out, _outBuffer.data());
+        if (in && SameArea(*in, *out))
+            _outBuffer.assign(_inBuffer.begin(), _inBuffer.end());
+        else
+            _transfer.Read(_working, *out, _outBuffer.data());
         _record.outData = _outBuffer.data();
         _record.outRowBytes = static_cast<int32_t>(static_cast<size_t>(out->Width() * out->Planes()) * _transfer.BytesPerSample());
         _pendingOut = out;
@@ -213,7 +235,7 @@ void FilterSession::Commit()
 {
     Layer& layer = _document.LayerAt(_document.TargetLayer());
     for (size_t i = 0; i < _channels.size(); ++i)
-        layer.planes[_channels[i]] = std::move(_working[i]);
+        std::swap(layer.planes[_channels[i]], _working[i]);
 }
 
 HostError FilterSession::AdvanceStateCallback()

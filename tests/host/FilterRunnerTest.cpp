@@ -238,6 +238,50 @@ TEST_F(FilterRunnerTest, OffersBigDocumentCoordinates)
     ExpectInverted(document.LayerAt(0), original, 255, {0, 1, 2, 3});
 }
 
+TEST_F(FilterRunnerTest, OneRunnerServesDocumentsOfAnyShapeInTurn)
+{
+    FilterRunner runner(*module);
+    FilterRunOptions cancel;
+    cancel.cancelAfterTiles = 1;
+    cancel.tileSize = 8;
+    struct Case {
+        ColorMode mode;
+        int depth;
+        int width;
+        int untargeted;
+        const FilterRunOptions* options;
+    } const cases[] = {
+        {ColorMode::CMYK, 8, 30, -1, nullptr}, {ColorMode::RGB, 16, 50, -1, nullptr},
+        {ColorMode::CMYK, 8, 20, 3, nullptr},  {ColorMode::CMYK, 8, 20, -1, &cancel},
+        {ColorMode::CMYK, 16, 20, 0, nullptr}, {ColorMode::CMYK, 16, 20, -1, nullptr},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "run " << i);
+        Document document = PatternDocument(c.mode, c.depth, c.width, 10);
+        std::vector<size_t> targeted;
+        for (size_t p = 0; p < document.Channels().size(); ++p) {
+            if (static_cast<int>(p) == c.untargeted)
+                document.Channels()[p].targeted = false;
+            else
+                targeted.push_back(p);
+        }
+        const Layer original = document.LayerAt(0);
+        const FilterRunReport report = runner.Run(document, TestFilterAction("Invr"), c.options ? *c.options : FilterRunOptions{});
+        if (c.options) {
+            EXPECT_EQ(report.result, userCanceledErr);
+            EXPECT_EQ(document.LayerAt(0).planes, original.planes);
+            continue;
+        }
+        EXPECT_EQ(report.result, noErr);
+        ExpectInverted(document.LayerAt(0), original, document.MaxSample(), targeted);
+        if (c.untargeted >= 0) {
+            EXPECT_EQ(document.LayerAt(0).planes[static_cast<size_t>(c.untargeted)],
+                      original.planes[static_cast<size_t>(c.untargeted)]);
+        }
+    }
+}
+
 TEST_F(FilterRunnerTest, AboutReachesTheFilter)
 {
     EXPECT_EQ(module->About(), noErr);

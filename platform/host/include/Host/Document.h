@@ -74,7 +74,4 @@ private:
     std::optional<IccProfile> _profile;
 };
 
-// The number of colour channels of a mode.
-int ChannelCountOf(ColorMode mode);
-
 } // namespace orv::Host

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,9 +75,14 @@ struct FilterRunReport {
     std::optional<Descriptor> reply;
 };
 
+struct FilterRunBuffers;
+
 class FilterRunner {
 public:
-    explicit FilterRunner(FilterModule& module) : _module(module) {}
+    explicit FilterRunner(FilterModule& module);
+    ~FilterRunner();
+    FilterRunner(const FilterRunner&) = delete;
+    FilterRunner& operator=(const FilterRunner&) = delete;
 
     // Runs the filter on the document's target layer with the event's descriptor. The
     // layer changes only when the run succeeds; a failed or cancelled run leaves it as it was.
@@ -84,6 +90,8 @@ public:
 
 private:
     FilterModule& _module;
+    // Kept from one run to the next, so that runs on one document reuse the memory.
+    std::unique_ptr<FilterRunBuffers> _buffers;
 };
 
 } // namespace orv::Host
