@@ -7,7 +7,14 @@
 #include <QCoreApplication>
 #include <QListView>
 
-using namespace ChannelDotRows;
+using ChannelDotRows::AnyChecked;
+using ChannelDotRows::At;
+using ChannelDotRows::ChannelCount;
+using ChannelDotRows::CheckBoxes;
+using ChannelDotRows::Column;
+using ChannelDotRows::MinimumDotSpins;
+using ChannelDotRows::PaintSwatches;
+using ChannelDotRows::SelectionErrorChange;
 
 namespace {
 // The task combo's first item, "Remove"; every other index is "Set".

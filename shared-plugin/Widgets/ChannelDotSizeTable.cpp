@@ -4,7 +4,14 @@
 #include "ChannelDotRows.h"
 #include "ui_ChannelDotSizeTable.h"
 
-using namespace ChannelDotRows;
+using ChannelDotRows::AnyChecked;
+using ChannelDotRows::At;
+using ChannelDotRows::ChannelCount;
+using ChannelDotRows::CheckBoxes;
+using ChannelDotRows::Column;
+using ChannelDotRows::MinimumDotSpins;
+using ChannelDotRows::PaintSwatches;
+using ChannelDotRows::SelectionErrorChange;
 
 namespace {
 Column<QDoubleSpinBox> MaximumDotSpins(const Ui_ChannelDotSizeTable& form)

@@ -53,7 +53,7 @@ struct TableTraits<ChannelDotSizeTable> {
 
 // Writes every signal of a table into one log, in the order they come.
 template <typename Table>
-std::vector<std::string> LogSignals(Table& table, std::vector<std::string>& log)
+void LogSignals(Table& table, std::vector<std::string>& log)
 {
     using Channel = typename Table::Channel;
     QObject::connect(&table, &Table::Error, [&log](const QString& error) {
@@ -65,7 +65,6 @@ std::vector<std::string> LogSignals(Table& table, std::vector<std::string>& log)
     QObject::connect(&table, &Table::MinimumDotSpinChanged, [&log](Channel channel, double value) {
         log.push_back("MinimumDot(" + std::to_string(channel) + ", " + QString::number(value).toStdString() + ")");
     });
-    return log;
 }
 
 std::string Error(const std::string& text)

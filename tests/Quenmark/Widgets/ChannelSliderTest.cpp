@@ -143,17 +143,18 @@ TEST_F(ChannelSliderTest, KeysOnTheSliderSetTheSpin)
     _widget.SetRange(0.0, 100.0);
     _widget.SetValue(12.3);
     struct Case {
+        const char* name;
         Qt::Key key;
         double expected;
     } const cases[] = {
-        {Qt::Key_Right, 12.4},
-        {Qt::Key_PageUp, 13.4},
-        {Qt::Key_Left, 13.3},
-        {Qt::Key_End, 100.0},
-        {Qt::Key_Home, 0.0},
+        {"Right", Qt::Key_Right, 12.4},
+        {"Page Up", Qt::Key_PageUp, 13.4},
+        {"Left", Qt::Key_Left, 13.3},
+        {"End", Qt::Key_End, 100.0},
+        {"Home", Qt::Key_Home, 0.0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QTest::toString(c.key));
+        SCOPED_TRACE(c.name);
         QSignalSpy changed(&_widget, &ChannelSlider::ValueChanged);
         QTest::keyClick(_slider, c.key);
         EXPECT_DOUBLE_EQ(_widget.GetValue(), c.expected);
