@@ -16,8 +16,8 @@ public:
     // Invalid text throws orv::Kestrow::Exception with InvalidData.
     std::wstring AsWString() const;
     std::string AsString() const;
-    // As read by Helpers::Double and Helpers::Integer: text that is not a number throws
-    // xercesc::NumberFormatException.
+    // As read by Helpers::Double and Helpers::Integer (with the parser library
+    // initialised): text that is not a number throws xercesc::NumberFormatException.
     double AsDouble() const;
     int AsInt() const;
     // As read by Helpers::Boolean: false for any text but "true" or "false".

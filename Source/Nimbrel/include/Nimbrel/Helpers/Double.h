@@ -16,6 +16,8 @@ public:
     explicit Double(const std::wstring& text);
     // Read as an XML Schema double: text that is not one throws
     // xercesc::NumberFormatException.
+    // Needs the parser library initialised, as any document, load or save of the
+    // library has done.
     explicit Double(const XMLCh* text);
 
     double AsDouble() const;

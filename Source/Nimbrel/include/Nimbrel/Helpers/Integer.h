@@ -15,6 +15,8 @@ public:
     explicit Integer(const std::wstring& text);
     // Read as an XML Schema integer: text that is not one throws
     // xercesc::NumberFormatException.
+    // Needs the parser library initialised, as any document, load or save of the
+    // library has done.
     explicit Integer(const XMLCh* text);
 
     int AsInteger() const;
