@@ -51,9 +51,9 @@ std::unique_ptr<XMLDocument> Parse(const XMLByte* bytes, XMLSize_t byteCount, co
     xercesc::DOMConfiguration* configuration = parser->getDomConfig();
     if (configuration->canSetParameter(XMLUni::fgXercesUserAdoptsDOMDocument, true))
         configuration->setParameter(XMLUni::fgXercesUserAdoptsDOMDocument, true);
-    configuration->setParameter(XMLUni::fgDOMErrorHandler, static_cast<const void*>(&errorHandler));
 
     try {
+        configuration->setParameter(XMLUni::fgDOMErrorHandler, static_cast<const void*>(&errorHandler));
         safeSettings.ApplyTo(*parser);
         xercesc::MemBufInputSource source(bytes, byteCount, u"XMLString::Load", false);
         source.setEncoding(encoding.AsXMLCh());
