@@ -8,7 +8,7 @@
 //   save-loop <folder> <key> <size>
 //       saves new payloads of that size under the key, printing "saved <digest>" after each;
 //   save <folder> <key>
-//       saves one small payload.
+//       prints "starting", then opens the cache and saves one small payload.
 // Exits with 0 when every operation answered as it should, 2 when one did not (the reason
 // on standard error), 64 for bad arguments.
 #include "Cache/ICacheManager.h"
@@ -123,6 +123,7 @@ int SaveLoop(const std::string& folder, const std::string& key, std::size_t size
 
 int SaveOnce(const std::string& folder, const std::string& key)
 {
+    std::cout << "starting" << std::endl;
     auto cache = OpenCache(folder);
     const auto payload = MakePayload(1, 64);
     const int result = cache->Save(Widen(key).c_str(), payload.size(), payload.data());

@@ -168,6 +168,7 @@ TEST(CacheManagerProcesses, KilledLockHolderLeavesTheFolderLockedUntilItsSemapho
     }
     // So every later user of the folder waits for good.
     ChildProcess blocked({Driver, "save", cache.Path().string(), key});
+    ASSERT_EQ(blocked.ReadLine(30s), "starting");
     EXPECT_FALSE(blocked.Wait(1s)) << "a Save went through a folder lock held by a dead process";
     blocked.Kill();
 
