@@ -37,18 +37,23 @@ Cmyk Regenerate(const LinkCargo& cargo, const Cmyk& inks)
         return inks;   // no grey to replace
     const cmsCIELab colour = cargo.print(inks);
     // The most black that still prints the colour, by bisection: the given black always does.
-    double feasible = inks[3];
+    Cmyk most = inks;
     double infeasible = 1.0;
     for (int step = 0; step < kSearchSteps; ++step) {
-        const double black = (feasible + infeasible) / 2;
-        if (SolveCmy(cargo.print, colour, Raised(inks, black)).deltaE <= kSameColour)
-            feasible = black;
+        const double black = (most[3] + infeasible) / 2;
+        const Inversion trial = SolveCmy(cargo.print, colour, Raised(inks, black));
+        if (trial.deltaE <= kSameColour)
+            most = trial.cmyk;
         else
             infeasible = black;
     }
-    const double black = inks[3] + cargo.replacement * (feasible - inks[3]);
-    const Inversion result = SolveCmy(cargo.print, colour, Raised(inks, black));
-    return result.deltaE <= kSameColour ? result.cmyk : inks;
+    // Between the two printable ends, starting from the amounts in between; where Newton
+    // does not get there, the most black is taken rather than a colour that differs.
+    Cmyk start;
+    for (int ink = 0; ink < 4; ++ink)
+        start[ink] = inks[ink] + cargo.replacement * (most[ink] - inks[ink]);
+    const Inversion result = SolveCmy(cargo.print, colour, start);
+    return result.deltaE <= kSameColour ? result.cmyk : most;
 }
 
 cmsInt32Number SampleNode(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)

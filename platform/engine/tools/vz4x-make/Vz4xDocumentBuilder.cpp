@@ -71,8 +71,8 @@ std::string Base64Text(const std::vector<std::uint8_t>& bytes)
 void AddSide(Format::VZDocument& document, int side, const SideOptions& options, const std::optional<IccFile>& icc,
              cmsColorSpaceSignature space)
 {
-    const std::string name(Format::SideElement(side));
-    for (const std::string& colorant : options.colorants ? *options.colorants : ColorantsOf(space, name))
+    const std::string role = side == 0 ? "source" : "target";
+    for (const std::string& colorant : options.colorants ? *options.colorants : ColorantsOf(space, role))
         document.AddColorant(side, colorant);
     if (icc) {
         document.SetText(Format::SideKey(side, Format::kIccDescTagKey), icc->description);
