@@ -3,6 +3,6 @@
 
 namespace orv::VZEngine::Engine {
 
-Caching::Caching(const wchar_t* cacheFolder) : folder(cacheFolder ? cacheFolder : L""), hasFolder(cacheFolder != nullptr) {}
+Caching::Caching(const wchar_t* cacheFolder) : folder(cacheFolder ? cacheFolder : L"") {}
 
 } // namespace orv::VZEngine::Engine

@@ -155,14 +155,4 @@ void VZEngine::Process(unsigned int pixelCount, const unsigned short* input, uns
     transform->Run(Input16Bit, pixelCount, input, inputSampleCount, output, outputSampleCount);
 }
 
-unsigned int VZEngine::GetInputChannels() const
-{
-    return transform->InputChannels();
-}
-
-unsigned int VZEngine::GetOutputChannels() const
-{
-    return transform->OutputChannels();
-}
-
 } // namespace orv::VZEngine::Engine

@@ -124,8 +124,6 @@ void ExpectEngineIsLittleCms(const SampleConversion& conversion)
     }
     const unsigned inputChannels = conversion.rgbInput ? 3 : 4;
     const unsigned outputChannels = conversion.rgbOutput ? 3 : 4;
-    ASSERT_EQ(engine->GetInputChannels(), inputChannels);
-    ASSERT_EQ(engine->GetOutputChannels(), outputChannels);
 
     constexpr unsigned kPixels = 20000;
     const std::vector<Sample> input = TestPixels<Sample>(kPixels, inputChannels);
@@ -159,11 +157,16 @@ std::unique_ptr<VZEngine> MakeEngine(const std::string& sample, int inputMode)
 TEST(VZEngineSampleForm, ZeroIsNoColorantOnEverySide)
 {
     // White RGB, blank paper: all zero in, all zero out, whatever the direction.
-    for (const char* sample : {"RGB2CMYK", "CMYK2RGB", "CMYK2CMYK", "Reseparation", "UCRAndGCR"}) {
-        SCOPED_TRACE(sample);
-        const auto engine = MakeEngine(sample, VZEngine::Input16Bit);
-        const std::vector<unsigned short> input(engine->GetInputChannels(), 0);
-        std::vector<unsigned short> output(engine->GetOutputChannels(), 12345);
+    const struct {
+        const char* sample;
+        unsigned inputChannels;
+        unsigned outputChannels;
+    } cases[] = {{"RGB2CMYK", 3, 4}, {"CMYK2RGB", 4, 3}, {"CMYK2CMYK", 4, 4}, {"Reseparation", 4, 4}, {"UCRAndGCR", 4, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sample);
+        const auto engine = MakeEngine(c.sample, VZEngine::Input16Bit);
+        const std::vector<unsigned short> input(c.inputChannels, 0);
+        std::vector<unsigned short> output(c.outputChannels, 12345);
         engine->Process(1, input.data(), unsigned(input.size()), output.data(), unsigned(output.size()));
         EXPECT_EQ(output, std::vector<unsigned short>(output.size(), 0));
     }
@@ -333,7 +336,11 @@ TEST(VZEngineBuild, TakesTheProfilesInputColorantsAsSource)
     VZEngineConfig config(profile);
     EXPECT_EQ(config.GetSourceColorants(), kCmy);
     config.SetupSource(kCmy);
-    EXPECT_NO_THROW(VZEngine(config, VZEngine::Input8Bit, Caching(L"/nonexistent/cache")));
+    // A cache folder is kept as given and never touched.
+    const Caching cache(L"/nonexistent/cache");
+    EXPECT_EQ(cache.GetFolder(), L"/nonexistent/cache");
+    EXPECT_EQ(Caching(nullptr).GetFolder(), L"");
+    EXPECT_NO_THROW(VZEngine(config, VZEngine::Input8Bit, cache));
 }
 
 TEST(VZEngineProcess, RefusesCountsThatDoNotFitAndTouchesNothing)

@@ -14,12 +14,11 @@ public:
     // cacheFolder: a zero-terminated wide path, or null for no cache folder.
     explicit Caching(const wchar_t* cacheFolder);
 
-    bool HasFolder() const { return hasFolder; }
+    // The folder as given; empty for none.
     const std::wstring& GetFolder() const { return folder; }
 
 private:
     std::wstring folder;
-    bool hasFolder;
 };
 
 } // namespace orv::VZEngine::Engine

@@ -35,9 +35,6 @@ public:
     void Process(unsigned int pixelCount, const unsigned short* input, unsigned int inputSampleCount,
                  unsigned short* output, unsigned int outputSampleCount) const;
 
-    unsigned int GetInputChannels() const;
-    unsigned int GetOutputChannels() const;
-
 private:
     class Transform;
     std::unique_ptr<const Transform> transform;
