@@ -159,7 +159,8 @@ void CheckColorants(const VZDocument& document, int side)
             throw VZFormatError("The colorant list " + key + " holds an empty name");
 }
 
-// A present ICC value must be Base64 of bytes that Little CMS opens.
+// A present ICC value must be Base64 of bytes that Little CMS opens; an empty one holds
+// nothing, as an absent one.
 void CheckIccData(const VZDocument& document, const std::string& key, Lcms::LcmsContext& lcms)
 {
     if (!document.Find(key))
@@ -167,7 +168,7 @@ void CheckIccData(const VZDocument& document, const std::string& key, Lcms::Lcms
     const std::optional<std::vector<std::uint8_t>> bytes = DecodeBase64(RequireText(document, key));
     if (!bytes)
         throw VZFormatError("The value " + key + " is no valid Base64");
-    if (!lcms.OpenProfile(bytes->data(), bytes->size()))
+    if (!bytes->empty() && !lcms.OpenProfile(bytes->data(), bytes->size()))
         throw VZFormatError("The value " + key + " holds no ICC profile that Little CMS can open: " + lcms.TakeLastError());
 }
 

@@ -102,6 +102,14 @@ TEST(VZFile, LoadsADeviceLinkWithBothSidesNamedOnly)
     EXPECT_EQ(profile->GetText("Target/ICCProfile/ICCDescTag"), kSrgbName);
 }
 
+TEST(VZFile, EmptyDataIsNoData)
+{
+    const auto profile = LoadProfile(Fixture("empty-data.vz4x"));
+    EXPECT_TRUE(profile->GetData("Source/ICCProfile/Data").empty());
+    EXPECT_TRUE(profile->GetData("Target/ICCProfile/Data").empty());
+    EXPECT_EQ(profile->GetText("Source/ICCProfile/ICCDescTag"), kSrgbName);
+}
+
 struct Unreadable {
     const char* fixture;
     const char* reason;   // a fragment of the reader's message
