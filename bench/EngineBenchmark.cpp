@@ -1,13 +1,15 @@
 // The engine's Process against a bare cmsDoTransform with the same profiles, intent,
 // flags and formats, on the same 4096 x 4096 buffer, at 8 and 16 bits, RGB to CMYK and
-// CMYK to CMYK. Each iteration times both, in turn, and the counter "ratio" is the
-// engine's time over the bare transform's (the goal: at most 1.05).
+// CMYK to CMYK. Each iteration times both, in turn; the counter "ratio" is the engine's
+// fastest time over the bare transform's fastest (the goal: at most 1.05). The fastest of
+// each is taken so that other load on a shared machine counts for neither.
 #include "VZEngine/Engine/VZEngine.h"
 #include "VZEngine/Profile/VZFile.h"
 
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -79,9 +81,13 @@ void EngineOverBare(benchmark::State& state, const Conversion& conversion)
         sample = static_cast<Sample>(random());
     std::vector<Sample> output(std::size_t(kPixels) * 4);
 
+    // Both once before timing: first touches of the buffers count for neither.
+    cmsDoTransform(bare.get(), input.data(), output.data(), kPixels);
+    engine.Process(kPixels, input.data(), unsigned(input.size()), output.data(), unsigned(output.size()));
+
     using Clock = std::chrono::steady_clock;
-    Clock::duration bareTotal{};
-    Clock::duration engineTotal{};
+    Clock::duration bareFastest = Clock::duration::max();
+    Clock::duration engineFastest = Clock::duration::max();
     bool engineFirst = false;
     for (auto _ : state) {
         auto runBare = [&] {
@@ -107,14 +113,13 @@ void EngineOverBare(benchmark::State& state, const Conversion& conversion)
             engineTime = runEngine();
         }
         engineFirst = !engineFirst;
-        bareTotal += bareTime;
-        engineTotal += engineTime;
+        bareFastest = std::min(bareFastest, bareTime);
+        engineFastest = std::min(engineFastest, engineTime);
         state.SetIterationTime(std::chrono::duration<double>(engineTime).count());
     }
-    const double iterations = double(state.iterations());
-    state.counters["bare_ms"] = std::chrono::duration<double, std::milli>(bareTotal).count() / iterations;
-    state.counters["engine_ms"] = std::chrono::duration<double, std::milli>(engineTotal).count() / iterations;
-    state.counters["ratio"] = std::chrono::duration<double>(engineTotal) / std::chrono::duration<double>(bareTotal);
+    state.counters["bare_ms"] = std::chrono::duration<double, std::milli>(bareFastest).count();
+    state.counters["engine_ms"] = std::chrono::duration<double, std::milli>(engineFastest).count();
+    state.counters["ratio"] = std::chrono::duration<double>(engineFastest) / std::chrono::duration<double>(bareFastest);
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kPixels);
 }
 
@@ -125,9 +130,9 @@ void CmykToCmyk16(benchmark::State& state) { EngineOverBare<unsigned short>(stat
 
 } // namespace
 
-BENCHMARK(RgbToCmyk8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(RgbToCmyk16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(CmykToCmyk8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
-BENCHMARK(CmykToCmyk16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(RgbToCmyk8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(RgbToCmyk16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(CmykToCmyk8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(CmykToCmyk16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 BENCHMARK_MAIN();
