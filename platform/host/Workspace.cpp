@@ -163,8 +163,9 @@ HostError Workspace::PlayEvent(DescriptorEventID event, const Descriptor* descri
             return errHostNoSuchObject;
         const std::string mode = FourCharText(ModeCode(document->Mode(), document->Depth()));
         const Layer& layer = document->LayerAt(document->TargetLayer());
+        // As the host does, no filter runs on a layer without pixels or with its pixels locked.
         if (std::find(filter->modes.begin(), filter->modes.end(), mode) == filter->modes.end() ||
-            layer.planes.empty())
+            layer.planes.empty() || layer.locks.composite || layer.locks.all)
             return errHostCannotPlay;
         std::optional<Document> before;
         if (!_suspended)
