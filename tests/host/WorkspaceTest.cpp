@@ -105,12 +105,12 @@ TEST_F(WorkspaceTest, GetsAnswerEveryPropertyByItsType)
         EXPECT_EQ(property.Items().size(), 1u);
     }
     // Objects and lists: bounds, effects, adjustments.
-    const Descriptor* bounds = Get(LayerAt(4)).GetObject(TypeIDOf("bounds"));
-    ASSERT_NE(bounds, nullptr);
-    EXPECT_EQ(*bounds->Get<double>(FOUR_CHAR_ID("Btom")), 0.0);
-    EXPECT_EQ(*Get(LayerAt(1)).GetObject(TypeIDOf("bounds"))->Get<double>(FOUR_CHAR_ID("Rght")), 4.0);
-    EXPECT_EQ(Get(LayerAt(1)).GetObject(FOUR_CHAR_ID("Lefx"))->Items().size(), 1u);
-    EXPECT_EQ(Get(LayerAt(2)).GetList(FOUR_CHAR_ID("Adjs"))->Items().size(), 1u);
+    const Descriptor empty = Get(LayerAt(4)), pixels = Get(LayerAt(1)), levels = Get(LayerAt(2));
+    ASSERT_NE(empty.GetObject(TypeIDOf("bounds")), nullptr);
+    EXPECT_EQ(*empty.GetObject(TypeIDOf("bounds"))->Get<double>(FOUR_CHAR_ID("Btom")), 0.0);
+    EXPECT_EQ(*pixels.GetObject(TypeIDOf("bounds"))->Get<double>(FOUR_CHAR_ID("Rght")), 4.0);
+    EXPECT_EQ(pixels.GetObject(FOUR_CHAR_ID("Lefx"))->Items().size(), 1u);
+    EXPECT_EQ(levels.GetList(FOUR_CHAR_ID("Adjs"))->Items().size(), 1u);
     Get(Property(FOUR_CHAR_ID("Lefx"), LayerAt(2)), errHostKeyMissing);
     Get(Property(FOUR_CHAR_ID("Adjs"), LayerAt(1)), errHostKeyMissing);
 }
@@ -132,12 +132,15 @@ TEST_F(WorkspaceTest, GetsOfWhatIsNotThereFail)
 TEST_F(WorkspaceTest, TargetLayersCountFromTheBottomAndCanBeOff)
 {
     document->SelectLayers({1, 4});
-    const DescriptorList* targets = Get(TargetDocument()).GetList(TypeIDOf("targetLayers"));
+    const Descriptor withBackground = Get(TargetDocument());
+    const DescriptorList* targets = withBackground.GetList(TypeIDOf("targetLayers"));
     ASSERT_NE(targets, nullptr);
     ASSERT_EQ(targets->Items().size(), 2u);
     EXPECT_EQ(std::get<Reference>(targets->Items()[1]).parts[0].index, 4u) << "with a background, host indices";
     document->ConvertBackgroundToLayer();
-    targets = Get(TargetDocument()).GetList(TypeIDOf("targetLayers"));
+    const Descriptor withoutBackground = Get(TargetDocument());
+    targets = withoutBackground.GetList(TypeIDOf("targetLayers"));
+    ASSERT_NE(targets, nullptr);
     EXPECT_EQ(std::get<Reference>(targets->Items()[1]).parts[0].index, 4u) << "without one, host index - 1";
     document->SetReportsTargetLayers(false);
     EXPECT_FALSE(Get(TargetDocument()).HasKey(TypeIDOf("targetLayers")));
