@@ -14,7 +14,14 @@ function(orv_add_gtest target)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORV_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORV_TEST_BINARY_DIR=${PROJECT_BINARY_DIR}"
-      ${ARG_PROPERTIES})
+    PROPERTIES ${ARG_PROPERTIES})
+  # The discovery script splits a list-valued property into further property names, so
+  # the environment (a list) is set on the discovered cases by a script run after it.
+  set(environment_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
+  file(WRITE "${environment_script}"
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT\n"
+    "    \"QT_QPA_PLATFORM=offscreen;ORV_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORV_TEST_BINARY_DIR=${PROJECT_BINARY_DIR}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_script}")
 endfunction()

@@ -2,6 +2,7 @@
 #include "Quenmark/Environment.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QHostInfo>
 #include <QProcess>
 
@@ -19,11 +20,21 @@ QString SupportFolderPath()
 
 QDir Environment::GetSystemIccProfileFolder()
 {
-    QDir folder = QDir::home();
-    const QString path = QStringLiteral("Library/ColorSync/Profiles");
-    folder.mkpath(path);
-    folder.cd(path);
-    return folder;
+    const QString path = QDir::home().absoluteFilePath(QStringLiteral("Library/ColorSync/Profiles"));
+    // When a level cannot be made, the folder stays the one named (and missing), so
+    // that nothing is ever written into a level above it.
+    QDir().mkpath(path);
+    return QDir(path);
+}
+
+bool Environment::IccProfileExists(const QString& fileName)
+{
+    return QFile::exists(CreateAbsolutPathInSystemIccProfileFolder(fileName));
+}
+
+QString Environment::CreateAbsolutPathInSystemIccProfileFolder(const QString& fileName)
+{
+    return GetSystemIccProfileFolder().absolutePath() + QDir::separator() + fileName;
 }
 
 QString Environment::GetProfilePath()

@@ -15,6 +15,9 @@ public:
     // HOME/Library/ColorSync/Profiles; missing levels are created, so that profiles
     // are never written into a level above it.
     static QDir GetSystemIccProfileFolder();
+    // A file of that name exists in the system ICC profile folder.
+    static bool IccProfileExists(const QString& fileName);
+    static QString CreateAbsolutPathInSystemIccProfileFolder(const QString& fileName);
     static QString GetProfilePath();
     static QDir GetTempDir();
     // "yyMMddHHmmss" of the local time followed by the suffix.
