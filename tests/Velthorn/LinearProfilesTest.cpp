@@ -134,7 +134,8 @@ TEST_P(LinearProfile, TagsAndSharedTables)
 TEST_P(LinearProfile, GamutTagHoldsEverything)
 {
     const Bytes b = ReadProfile(GetParam().file);
-    const auto& gamt = Find(Tags(b), "gamt");
+    const auto tags = Tags(b);
+    const auto& gamt = Find(tags, "gamt");
     EXPECT_EQ(Chars(b, gamt.offset, 4), "mft2");
     EXPECT_EQ(b.at(gamt.offset + 8), 3);
     EXPECT_EQ(b.at(gamt.offset + 9), 1);
@@ -151,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Both, LinearProfile,
 TEST(LinearProfiles, RgbBackwardCurvesStretchTheFirstChannelOnly)
 {
     const Bytes b = ReadProfile("ORV_RGB_linear.icc");
-    const auto& b2a = Find(Tags(b), "B2A0");
+    const auto tags = Tags(b);
+    const auto& b2a = Find(tags, "B2A0");
     ASSERT_EQ(U16(b, b2a.offset + 48), 257);
     const std::size_t curves = b2a.offset + 52;
     for (int i = 0; i <= 256; ++i) {
