@@ -317,6 +317,31 @@ TEST_F(LinearLikeProfile, ReadsAndWritesTheDescription)
     EXPECT_FALSE(patcher.setDesc("none", "x"));
 }
 
+// The suite's own linear ICC profiles, as the build writes them.
+TEST(ICCPatcher, ReadsTheLinearProfiles)
+{
+    const struct {
+        const char* file;
+        const char* description;
+        const char* space;
+        int a2bChannels;
+        int b2aEntries;
+    } rows[] = {{"ORV_RGB_linear.icc", "ORV_RGB_linear", "RGB ", 3, 257},
+                {"ORV_CMYK_linear.icc", "ORV_CMYK_linear", "CMYK", 4, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        Bytes bytes = ReadBytes(std::string(ORV_LINEAR_PROFILES_DIR) + "/" + row.file);
+        ICCPatcher patcher;
+        ASSERT_TRUE(Take(patcher, bytes));
+        EXPECT_EQ(patcher.inputSpace(), row.space);
+        EXPECT_EQ(patcher.outputSpace(), "Lab ");
+        EXPECT_STREQ(patcher.getDesc("desc"), row.description);
+        EXPECT_EQ(patcher.inLutChannels("A2B0"), row.a2bChannels);
+        EXPECT_EQ(patcher.inLutEntries("B2A0"), row.b2aEntries);
+        EXPECT_EQ(patcher.inLutChannels("gamt"), 3);
+    }
+}
+
 TEST(ICCPatcher, Lut8TagsAreNoLut16Tags)
 {
     Bytes bytes = Fixture("lab_lut8.icc");
