@@ -2,7 +2,8 @@
 
 add_library(orv_warnings INTERFACE)
 target_compile_options(orv_warnings INTERFACE
-  -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-align
+  -Wall -Wextra -Wpedantic -Wcast-align
+  $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor -Woverloaded-virtual>
   $<$<BOOL:${ORV_WARNINGS_AS_ERRORS}>:-Werror>)
 
 # orv_target_defaults(<target>): the project's warnings on one of its own targets.

@@ -6,7 +6,7 @@ include(GoogleTest)
 
 function(orv_add_gtest target)
   cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
-  add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/LeakSuppressions.cpp)
+  add_executable(${target} ${ARG_SOURCES})
   orv_target_defaults(${target})
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} orv_test_support GTest::gtest GTest::gmock)
   if(NOT ARG_OWN_MAIN)

@@ -6,7 +6,10 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    // Headless also when the binary runs by hand or while CTest lists its cases.
+    // CTest lists the cases while building; that needs no application.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    // Headless also when the binary runs by hand.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The library's qt.conf names the host bundle's plug-in folder, which a test has not.

@@ -1,0 +1,288 @@
+// The host's side of one filter run: record set-up, selector sequence, tile serving
+// and the commit of the result.
+#include "FilterSession.h"
+
+#include "Host/HostObjects.h"
+#include "HostCommon/FilterRects.h"
+#include "HostSDK/HostErrors.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <new>
+#include <stdexcept>
+
+namespace orv::Host {
+
+namespace {
+
+int16_t ImageModeOf(const Document& document)
+{
+    const bool deep = document.Depth() == 16;
+    switch (document.Mode()) {
+    case ColorMode::Grayscale:
+        return deep ? imageModeGray16 : imageModeGrayScale;
+    case ColorMode::RGB:
+        return deep ? imageModeRGB48 : imageModeRGBColor;
+    case ColorMode::CMYK:
+        return deep ? imageModeCMYK64 : imageModeCMYKColor;
+    }
+    throw std::invalid_argument("unknown colour mode");
+}
+
+int16_t ChannelTypeOf(ColorMode mode, size_t channel)
+{
+    switch (mode) {
+    case ColorMode::Grayscale:
+        return 0;
+    case ColorMode::RGB:
+        return static_cast<int16_t>(channelTypeRed + channel);
+    case ColorMode::CMYK:
+        return static_cast<int16_t>(channelTypeCyan + channel);
+    }
+    throw std::invalid_argument("unknown colour mode");
+}
+
+int16_t Clamp16(int32_t value)
+{
+    return static_cast<int16_t>(std::min<int32_t>(value, INT16_MAX));
+}
+
+HostRect16 Narrow(const HostRect32& rect)
+{
+    return {Clamp16(rect.top), Clamp16(rect.left), Clamp16(rect.bottom), Clamp16(rect.right)};
+}
+
+bool SameArea(const TileArea& a, const TileArea& b)
+{
+    return a.rect == b.rect && a.loPlane == b.loPlane && a.hiPlane == b.hiPlane;
+}
+
+bool IsEmpty(const HostRect32& rect)
+{
+    return rect.top >= rect.bottom || rect.left >= rect.right;
+}
+
+} // namespace
+
+FilterSession* FilterSession::_current = nullptr;
+
+FilterSession::FilterSession(FilterModule& module, Document& document, const Descriptor& parameters,
+                             const FilterRunOptions& options, FilterRunBuffers& buffers)
+    : _module(module), _document(document), _options(options), _transfer(TileTransfer::ForDepth(document.Depth())),
+      _working(buffers.working), _inBuffer(buffers.in), _outBuffer(buffers.out)
+{
+    const Layer& layer = _document.LayerAt(_document.TargetLayer());
+    for (size_t channel = 0; channel < _document.Channels().size(); ++channel) {
+        if (_document.Channels()[channel].targeted)
+            _channels.push_back(channel);
+    }
+    // Assigning into the planes of an earlier run reuses their memory.
+    if (_working.size() > _channels.size())
+        _working.erase(_working.begin() + static_cast<std::ptrdiff_t>(_channels.size()), _working.end());
+    for (size_t i = 0; i < _channels.size(); ++i) {
+        if (i < _working.size())
+            _working[i] = layer.planes[_channels[i]];
+        else
+            _working.push_back(layer.planes[_channels[i]]);
+    }
+    SetUpRecord(parameters);
+}
+
+FilterSession::~FilterSession()
+{
+    GetHandleProcs()->disposeProc(_descriptorParameters.descriptor);
+}
+
+void FilterSession::SetUpRecord(const Descriptor& parameters)
+{
+    const Document& document = _document;
+    for (size_t channel = 0; channel < document.Channels().size(); ++channel) {
+        const Channel& state = document.Channels()[channel];
+        _channelList.push_back({nullptr, ChannelTypeOf(document.Mode(), channel), state.enabled, state.targeted});
+    }
+    for (size_t i = 0; i + 1 < _channelList.size(); ++i)
+        _channelList[i].next = &_channelList[i + 1];
+    _documentInfo.targetCompositeChannels = _channelList.empty() ? nullptr : _channelList.data();
+
+    const HostRect32 whole{0, 0, document.Height(), document.Width()};
+    _bigDocument.filterRect32 = whole;
+    _descriptorParameters.playInfo = 2;
+    _descriptorParameters.descriptor = NewDescriptorHandle(parameters);
+
+    _record.basicSuite = GetBasicSuite();
+    _record.handleProcs = GetHandleProcs();
+    _record.maxSpace = _options.maxSpace;
+    _record.imageMode = ImageModeOf(document);
+    _record.planes = static_cast<int16_t>(_channels.size());
+    _record.depth = static_cast<int16_t>(document.Depth());
+    _record.documentInfo = &_documentInfo;
+    _record.filterRect = Narrow(whole);
+    _record.inputRate = 0x10000;
+    _record.maskRate = 0x10000;
+    _record.outTileWidth = _options.tileSize;
+    _record.outTileHeight = _options.tileSize;
+    _record.advanceState = AdvanceStateCallback;
+    _record.abortProc = TestAbortCallback;
+    _record.progressProc = ProgressCallback;
+    _record.descriptorParameters = &_descriptorParameters;
+    _record.errorString = &_errorString;
+    _record.bigDocumentData = &_bigDocument;
+}
+
+FilterRunReport FilterSession::Run()
+{
+    FilterSession* const previous = _current;
+    _current = this;
+    struct Restore {
+        FilterSession* previous;
+        ~Restore() { _current = previous; }
+    } restore{previous};
+
+    if (Call(filterSelectorPrepare)) {
+        _report.maxSpace = _record.maxSpace;
+        _report.bufferSpace = _record.bufferSpace;
+        if (Call(filterSelectorStart))
+            ContinueUntilDone();
+        if (_report.result == noErr && Call(filterSelectorFinish))
+            _report.reply = ReadDescriptorHandle(_descriptorParameters.descriptor);
+    }
+    if (_report.result == errReportString)
+        _report.errorText.assign(reinterpret_cast<const char*>(_errorString + 1), _errorString[0]);
+    if (_report.result == noErr)
+        Commit();
+    return std::move(_report);
+}
+
+void FilterSession::ContinueUntilDone()
+{
+    for (;;) {
+        if (const HostError error = ServeRequests()) {
+            _report.result = error;
+            return;
+        }
+        if (!HasRequests() || !Call(filterSelectorContinue))
+            return;
+    }
+}
+
+bool FilterSession::Call(int16_t selector)
+{
+    _report.selectors.push_back(selector);
+    _report.result = _module.Call(selector, &_record);
+    return _report.result == noErr;
+}
+
+HostError FilterSession::Request(const HostRect32& rect, int16_t loPlane, int16_t hiPlane,
+                                 std::optional<TileArea>& area) const
+{
+    area.reset();
+    if (IsEmpty(rect))
+        return noErr;
+    const bool inside = rect.top >= 0 && rect.left >= 0 && rect.bottom <= _document.Height() &&
+                        rect.right <= _document.Width();
+    const bool planesExist = loPlane >= 0 && loPlane <= hiPlane && hiPlane < _record.planes;
+    if (!inside || !planesExist)
+        return errHostBadRequest;
+    area = TileArea{rect, loPlane, hiPlane};
+    return noErr;
+}
+
+HostError FilterSession::ServeRequests()
+{
+    if (_pendingOut) {
+        _transfer.Write(_outBuffer.data(), *_pendingOut, _working);
+        _pendingOut.reset();
+    }
+    _record.inData = nullptr;
+    _record.outData = nullptr;
+    _record.inRowBytes = 0;
+    _record.outRowBytes = 0;
+
+    std::optional<TileArea> in, out;
+    if (const HostError error = Request(GetInRect(&_record), _record.inLoPlane, _record.inHiPlane, in))
+        return error;
+    if (const HostError error = Request(GetOutRect(&_record), _record.outLoPlane, _record.outHiPlane, out))
+        return error;
+    if (in) {
+        _inBuffer.resize(in->SampleCount() * _transfer.BytesPerSample());
+        _transfer.Read(_working, *in, _inBuffer.data());
+        _record.inData = _inBuffer.data();
+        _record.inRowBytes = static_cast<int32_t>(static_cast<size_t>(in->Width() * in->Planes()) * _transfer.BytesPerSample());
+    }
+    if (out) {
+        // The output starts as the pixels there, so that what the filter leaves stays; the
+        // usual request asks for the same area in and out, which is then copied as it is.
+        _outBuffer.resize(out->SampleCount() * _transfer.BytesPerSample());
+        if (in && SameArea(*in, *out))
+            _outBuffer.assign(_inBuffer.begin(), _inBuffer.end());
+        else
+            _transfer.Read(_working, *out, _outBuffer.data());
+        _record.outData = _outBuffer.data();
+        _record.outRowBytes = static_cast<int32_t>(static_cast<size_t>(out->Width() * out->Planes()) * _transfer.BytesPerSample());
+        _pendingOut = out;
+    }
+    return noErr;
+}
+
+bool FilterSession::HasRequests() const
+{
+    return !IsEmpty(GetInRect(&_record)) || !IsEmpty(GetOutRect(&_record)) ||
+           (_record.haveMask && !IsEmpty(GetMaskRect(&_record)));
+}
+
+void FilterSession::Commit()
+{
+    Layer& layer = _document.LayerAt(_document.TargetLayer());
+    for (size_t i = 0; i < _channels.size(); ++i)
+        std::swap(layer.planes[_channels[i]], _working[i]);
+}
+
+HostError FilterSession::AdvanceStateCallback()
+{
+    FilterSession* session = _current;
+    if (!session)
+        return errHostBadRequest;
+    ++session->_advanceStateCalls;
+    const auto& fault = session->_options.failAdvanceState;
+    if (fault && fault->call == session->_advanceStateCalls)
+        return fault->error;
+    // Nothing may be thrown into the filter's frames.
+    try {
+        if (const HostError error = session->ServeRequests())
+            return error;
+        const FilterRecord& record = session->_record;
+        session->_report.tiles.push_back({GetInRect(&record), GetOutRect(&record), record.inLoPlane,
+                                          record.inHiPlane, record.outLoPlane, record.outHiPlane});
+    } catch (const std::bad_alloc&) {
+        return errHostOutOfMemory;
+    }
+    ++session->_tilesServed;
+    return noErr;
+}
+
+HostBoolean FilterSession::TestAbortCallback()
+{
+    FilterSession* session = _current;
+    if (!session)
+        return 0;
+    ++session->_report.abortQueries;
+    const auto& cancelAfter = session->_options.cancelAfterTiles;
+    return cancelAfter && session->_tilesServed >= *cancelAfter;
+}
+
+void FilterSession::ProgressCallback(int32_t done, int32_t total)
+{
+    FilterSession* session = _current;
+    if (!session)
+        return;
+    // Nothing may be thrown into the filter's frames; a lost report only loses a bar step.
+    try {
+        session->_report.progress.push_back({done, total});
+        if (session->_options.onProgress)
+            session->_options.onProgress(done, total);
+    } catch (...) {
+    }
+}
+
+} // namespace orv::Host

@@ -1,0 +1,66 @@
+// Temporary files beside their target, renamed into place.
+#include "PendingFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+namespace orv::Host {
+
+namespace {
+
+std::string SystemMessage()
+{
+    return std::strerror(errno);
+}
+
+mode_t DefaultFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+PendingFile::PendingFile(const std::string& target) : _target(target)
+{
+    const std::filesystem::path path(target);
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int descriptor = mkstemp(name.data());
+    if (descriptor < 0)
+        throw std::runtime_error("cannot create a file in " + folder.string() + ": " + SystemMessage());
+    // mkstemp makes the file private to its owner; the result gets the usual permissions.
+    const bool permitted = fchmod(descriptor, DefaultFileMode()) == 0;
+    close(descriptor);
+    _temporary = name.data();
+    if (!permitted) {
+        std::remove(_temporary.c_str());
+        throw std::runtime_error("cannot set the permissions of " + _temporary + ": " + SystemMessage());
+    }
+}
+
+PendingFile::~PendingFile()
+{
+    if (!_committed)
+        std::remove(_temporary.c_str());
+}
+
+void PendingFile::Commit()
+{
+    if (std::rename(_temporary.c_str(), _target.c_str()) != 0)
+        throw std::runtime_error("cannot write " + _target + ": " + SystemMessage());
+    _committed = true;
+}
+
+} // namespace orv::Host

@@ -1,0 +1,36 @@
+// Sample storage of one plane, typed by depth.
+#include "Host/PixelPlane.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace orv::Host {
+
+PixelPlane::PixelPlane(int width, int height, int depth, uint16_t fill)
+    : _width(width), _height(height), _depth(depth)
+{
+    if (width < 0 || height < 0)
+        throw std::invalid_argument("a plane cannot be " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (depth == 8)
+        _samples = std::vector<uint8_t>(count, static_cast<uint8_t>(fill));
+    else if (depth == 16)
+        _samples = std::vector<uint16_t>(count, fill);
+    else
+        throw std::invalid_argument("a plane cannot have " + std::to_string(depth) + " bits per sample");
+}
+
+uint16_t PixelPlane::Sample(int x, int y) const
+{
+    return std::visit([&](const auto& samples) { return static_cast<uint16_t>(samples.at(Index(x, y))); }, _samples);
+}
+
+void PixelPlane::SetSample(int x, int y, uint16_t value)
+{
+    std::visit([&](auto& samples) {
+        using Sample = typename std::decay_t<decltype(samples)>::value_type;
+        samples.at(Index(x, y)) = static_cast<Sample>(value);
+    }, _samples);
+}
+
+} // namespace orv::Host

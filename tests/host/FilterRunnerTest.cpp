@@ -1,0 +1,311 @@
+// The filter runner driving the test filter through dlopen as the host drives a filter:
+// the tile grid and progress, both depths, Continue-driven filters, cancel, failing
+// advanceState, error texts, bad requests, target layers and channels, big documents.
+#include "Host/FilterModule.h"
+#include "Host/FilterRunner.h"
+#include "HostSDK/HostErrors.h"
+#include "HostTestSupport.h"
+
+namespace orv::Host {
+namespace {
+
+// Every sample of the layer inverted against the host's maximum, or equal.
+void ExpectInverted(const Layer& result, const Layer& original, uint16_t max, const std::vector<size_t>& planes)
+{
+    for (size_t p : planes) {
+        SCOPED_TRACE(testing::Message() << "plane " << p);
+        const PixelPlane& out = result.planes[p];
+        const PixelPlane& in = original.planes[p];
+        int wrong = 0;
+        for (int y = 0; y < in.Height(); ++y)
+            for (int x = 0; x < in.Width(); ++x)
+                wrong += out.Sample(x, y) != max - in.Sample(x, y);
+        EXPECT_EQ(wrong, 0) << "samples not inverted";
+    }
+}
+
+class FilterRunnerTest : public HostTest {
+protected:
+    static void SetUpTestSuite() { module = new FilterModule(HOST_TEST_FILTER); }
+    static void TearDownTestSuite()
+    {
+        delete module;
+        module = nullptr;
+    }
+
+    FilterRunReport Run(Document& document, const Descriptor& parameters, const FilterRunOptions& options = {})
+    {
+        return FilterRunner(*module).Run(document, parameters, options);
+    }
+
+    static FilterModule* module;
+};
+
+FilterModule* FilterRunnerTest::module = nullptr;
+
+Document PatternDocument(ColorMode mode, int depth, int width, int height)
+{
+    Document document(mode, depth, width, height, 0);
+    FillPattern(document, 0);
+    return document;
+}
+
+TEST_F(FilterRunnerTest, ServesTheTileGridWithProgress)
+{
+    Document document = PatternDocument(ColorMode::CMYK, 8, 600, 300);
+    const Layer original = document.LayerAt(0);
+    const FilterRunReport report = Run(document, TestFilterAction("Invr"), {});
+
+    EXPECT_EQ(report.result, noErr);
+    EXPECT_EQ(report.selectors, (std::vector<int16_t>{filterSelectorPrepare, filterSelectorStart,
+                                                      filterSelectorContinue, filterSelectorFinish}));
+    const HostRect32 expected[] = {
+        {0, 0, 256, 256}, {0, 256, 256, 512}, {0, 512, 256, 600},
+        {256, 0, 300, 256}, {256, 256, 300, 512}, {256, 512, 300, 600},
+    };
+    ASSERT_EQ(report.tiles.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(testing::Message() << "tile " << i);
+        EXPECT_EQ(report.tiles[i].inRect, expected[i]);
+        EXPECT_EQ(report.tiles[i].outRect, expected[i]);
+        EXPECT_EQ(report.tiles[i].inLoPlane, 0);
+        EXPECT_EQ(report.tiles[i].inHiPlane, 3);
+        EXPECT_EQ(report.tiles[i].outHiPlane, 3);
+    }
+    std::vector<ProgressReport> progress;
+    for (int32_t done = 0; done <= 6; ++done)
+        progress.push_back({done, 6});
+    EXPECT_EQ(report.progress, progress);
+    EXPECT_EQ(report.abortQueries, 6);
+    ExpectInverted(document.LayerAt(0), original, 255, {0, 1, 2, 3});
+
+    ASSERT_TRUE(report.reply);
+    Descriptor reply;
+    reply.PutEnumerated(FOUR_CHAR_ID("Rslt"), FOUR_CHAR_ID("TRsl"), FOUR_CHAR_ID("OK  "));
+    EXPECT_EQ(*report.reply, reply) << "the reply replaces the parameters";
+}
+
+TEST_F(FilterRunnerTest, PrepareSeesTheHostsMemoryOffer)
+{
+    Document document = PatternDocument(ColorMode::CMYK, 8, 1000, 50);
+    FilterRunOptions options;
+    options.maxSpace = 1000000;
+    EXPECT_EQ(Run(document, TestFilterAction("Copy"), options).maxSpace, 2 * 256 * 50 * 4);
+}
+
+TEST_F(FilterRunnerTest, InvertsAtEveryDepthAndTileSize)
+{
+    struct Case {
+        ColorMode mode;
+        int depth;
+        int16_t tileSize;
+        const char* action;
+    } const cases[] = {
+        {ColorMode::CMYK, 8, 256, "Invr"}, {ColorMode::CMYK, 16, 256, "Invr"}, {ColorMode::CMYK, 16, 7, "Invr"},
+        {ColorMode::RGB, 8, 1, "Invr"},    {ColorMode::RGB, 16, 1000, "Invr"}, {ColorMode::CMYK, 8, 13, "Cont"},
+        {ColorMode::CMYK, 16, 64, "Cont"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.depth << " bits, tile " << c.tileSize << ", " << c.action);
+        Document document = PatternDocument(c.mode, c.depth, 61, 37);
+        const Layer original = document.LayerAt(0);
+        FilterRunOptions options;
+        options.tileSize = c.tileSize;
+        const FilterRunReport report = Run(document, TestFilterAction(c.action), options);
+        EXPECT_EQ(report.result, noErr);
+        std::vector<size_t> planes(document.Channels().size());
+        for (size_t p = 0; p < planes.size(); ++p)
+            planes[p] = p;
+        ExpectInverted(document.LayerAt(0), original, document.MaxSample(), planes);
+    }
+}
+
+TEST_F(FilterRunnerTest, CopyLeavesThePixels)
+{
+    Document document = PatternDocument(ColorMode::CMYK, 16, 300, 20);
+    const Layer original = document.LayerAt(0);
+    EXPECT_EQ(Run(document, TestFilterAction("Copy"), {}).result, noErr);
+    EXPECT_EQ(document.LayerAt(0).planes, original.planes);
+}
+
+TEST_F(FilterRunnerTest, FailedRunsLeaveTheLayerAsItWas)
+{
+    FilterRunOptions cancel;
+    cancel.cancelAfterTiles = 2;
+    FilterRunOptions failing;
+    failing.failAdvanceState = AdvanceStateFault{3, -108};
+    struct Case {
+        const char* what;
+        const char* action;
+        FilterRunOptions options;
+        int16_t result;
+        size_t tiles;
+        size_t progressReports;
+    } const cases[] = {
+        {"cancel after two tiles", "Invr", cancel, userCanceledErr, 2, 2},
+        {"third advanceState fails", "Invr", failing, -108, 2, 3},
+        {"request outside the image", "Bad ", {}, errHostBadRequest, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document document = PatternDocument(ColorMode::CMYK, 8, 600, 300);
+        const Layer original = document.LayerAt(0);
+        const FilterRunReport report = Run(document, TestFilterAction(c.action), c.options);
+        EXPECT_EQ(report.result, c.result);
+        EXPECT_EQ(report.tiles.size(), c.tiles);
+        EXPECT_EQ(report.progress.size(), c.progressReports);
+        EXPECT_EQ(report.selectors, (std::vector<int16_t>{filterSelectorPrepare, filterSelectorStart}));
+        EXPECT_FALSE(report.reply);
+        EXPECT_EQ(document.LayerAt(0).planes, original.planes);
+    }
+}
+
+TEST_F(FilterRunnerTest, ReportsTheFiltersErrorText)
+{
+    const std::string texts[] = {"Profile could not be loaded", std::string(255, 'x'), ""};
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        Document document = PatternDocument(ColorMode::CMYK, 8, 10, 10);
+        Descriptor parameters = TestFilterAction("Fail");
+        parameters.PutString(FOUR_CHAR_ID("Text"), text);
+        const FilterRunReport report = Run(document, parameters, {});
+        EXPECT_EQ(report.result, errReportString);
+        EXPECT_EQ(report.errorText, text);
+    }
+}
+
+TEST_F(FilterRunnerTest, WorksOnTheTargetLayerAlone)
+{
+    Document document = PatternDocument(ColorMode::CMYK, 8, 40, 30);
+    const int first = document.AddLayer("one", 10);
+    const int second = document.AddLayer("two", 20);
+    FillPattern(document, second);
+    document.SetTargetLayer(second);
+    const Document original = document;
+    ASSERT_EQ(Run(document, TestFilterAction("Invr"), {}).result, noErr);
+    EXPECT_EQ(document.LayerAt(0).planes, original.LayerAt(0).planes);
+    EXPECT_EQ(document.LayerAt(first).planes, original.LayerAt(first).planes);
+    ExpectInverted(document.LayerAt(second), original.LayerAt(second), 255, {0, 1, 2, 3});
+}
+
+TEST_F(FilterRunnerTest, HandsOverTheTargetedChannels)
+{
+    Document document = PatternDocument(ColorMode::CMYK, 8, 20, 20);
+    document.Channels()[3].targeted = false;
+    const Layer original = document.LayerAt(0);
+    const FilterRunReport report = Run(document, TestFilterAction("Invr"), {});
+    ASSERT_EQ(report.result, noErr);
+    ASSERT_EQ(report.tiles.size(), 1u);
+    EXPECT_EQ(report.tiles[0].inHiPlane, 2) << "three planes";
+    ExpectInverted(document.LayerAt(0), original, 255, {0, 1, 2});
+    EXPECT_EQ(document.LayerAt(0).planes[3], original.planes[3]);
+}
+
+TEST_F(FilterRunnerTest, DescribesTheCompositeChannels)
+{
+    struct Case {
+        ColorMode mode;
+        int untargeted;
+        const char* answer;
+    } const cases[] = {
+        {ColorMode::CMYK, -1, "4567"},
+        {ColorMode::CMYK, 3, "456-"},
+        {ColorMode::RGB, -1, "123 "},
+        {ColorMode::RGB, 0, "-23 "},
+        {ColorMode::Grayscale, -1, "0   "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Document document(c.mode, 16, 4, 4, 0);
+        if (c.untargeted >= 0)
+            document.Channels()[static_cast<size_t>(c.untargeted)].targeted = false;
+        const FilterRunReport report = Run(document, TestFilterAction("Chan"), {});
+        ASSERT_TRUE(report.reply);
+        EXPECT_EQ(report.reply->Get<Enumerated>(FOUR_CHAR_ID("Rslt"))->value, FOUR_CHAR_ID(c.answer));
+    }
+}
+
+TEST_F(FilterRunnerTest, OffersBigDocumentCoordinates)
+{
+    Document document = PatternDocument(ColorMode::CMYK, 8, 40000, 3);
+    const Layer original = document.LayerAt(0);
+    FilterRunOptions options;
+    options.tileSize = 4096;
+    const FilterRunReport report = Run(document, TestFilterAction("Invr"), options);
+    ASSERT_EQ(report.result, noErr);
+    ASSERT_EQ(report.tiles.size(), 10u);
+    EXPECT_EQ(report.tiles.back().outRect, (HostRect32{0, 36864, 3, 40000}));
+    ExpectInverted(document.LayerAt(0), original, 255, {0, 1, 2, 3});
+}
+
+TEST_F(FilterRunnerTest, OneRunnerServesDocumentsOfAnyShapeInTurn)
+{
+    FilterRunner runner(*module);
+    FilterRunOptions cancel;
+    cancel.cancelAfterTiles = 1;
+    cancel.tileSize = 8;
+    struct Case {
+        ColorMode mode;
+        int depth;
+        int width;
+        int untargeted;
+        const FilterRunOptions* options;
+    } const cases[] = {
+        {ColorMode::CMYK, 8, 30, -1, nullptr}, {ColorMode::RGB, 16, 50, -1, nullptr},
+        {ColorMode::CMYK, 8, 20, 3, nullptr},  {ColorMode::CMYK, 8, 20, -1, &cancel},
+        {ColorMode::CMYK, 16, 20, 0, nullptr}, {ColorMode::CMYK, 16, 20, -1, nullptr},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "run " << i);
+        Document document = PatternDocument(c.mode, c.depth, c.width, 10);
+        std::vector<size_t> targeted;
+        for (size_t p = 0; p < document.Channels().size(); ++p) {
+            if (static_cast<int>(p) == c.untargeted)
+                document.Channels()[p].targeted = false;
+            else
+                targeted.push_back(p);
+        }
+        const Layer original = document.LayerAt(0);
+        const FilterRunReport report = runner.Run(document, TestFilterAction("Invr"), c.options ? *c.options : FilterRunOptions{});
+        if (c.options) {
+            EXPECT_EQ(report.result, userCanceledErr);
+            EXPECT_EQ(document.LayerAt(0).planes, original.planes);
+            continue;
+        }
+        EXPECT_EQ(report.result, noErr);
+        ExpectInverted(document.LayerAt(0), original, document.MaxSample(), targeted);
+        if (c.untargeted >= 0) {
+            EXPECT_EQ(document.LayerAt(0).planes[static_cast<size_t>(c.untargeted)],
+                      original.planes[static_cast<size_t>(c.untargeted)]);
+        }
+    }
+}
+
+TEST_F(FilterRunnerTest, AboutReachesTheFilter)
+{
+    EXPECT_EQ(module->About(), noErr);
+}
+
+TEST(FilterModule, RefusesModulesItCannotUse)
+{
+    struct Case {
+        const char* path;
+        const char* message;
+    } const cases[] = {
+        {"/no/such/filter.so", "cannot load the filter module /no/such/filter.so"},
+        {"libm.so.6", "has no entry point PluginMain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            FilterModule module(c.path);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+}
+
+} // namespace
+} // namespace orv::Host

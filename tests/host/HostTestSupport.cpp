@@ -1,0 +1,127 @@
+// Shared helpers of the host's tests.
+#include "HostTestSupport.h"
+
+#include "TemporaryFolder.h"
+
+#include <lcms2.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace orv::Host {
+
+namespace {
+
+struct ProfileCloser {
+    void operator()(void* profile) const { cmsCloseProfile(profile); }
+};
+using Profile = std::unique_ptr<void, ProfileCloser>;
+
+std::vector<unsigned char> Save(void* profile)
+{
+    cmsUInt32Number size = 0;
+    if (!cmsSaveProfileToMem(profile, nullptr, &size))
+        throw std::runtime_error("Little CMS cannot save the test profile");
+    std::vector<unsigned char> bytes(size);
+    if (!cmsSaveProfileToMem(profile, bytes.data(), &size))
+        throw std::runtime_error("Little CMS cannot save the test profile");
+    return bytes;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+void PrintTo(const LiveObjectCounts& counts, std::ostream* out)
+{
+    *out << counts.descriptors << " descriptors, " << counts.handles << " handles, " << counts.suites << " suites";
+}
+
+void HostTest::TearDown()
+{
+    EXPECT_EQ(CountLiveObjects(), LiveObjectCounts{}) << "host objects leaked";
+}
+
+Descriptor TestFilterAction(const char* action)
+{
+    Descriptor descriptor;
+    descriptor.PutEnumerated(FOUR_CHAR_ID("Actn"), FOUR_CHAR_ID("TAct"), FOUR_CHAR_ID(action));
+    return descriptor;
+}
+
+void FillPattern(Document& document, int layerIndex)
+{
+    const uint32_t range = document.MaxSample() + 1u;
+    Layer& layer = document.LayerAt(layerIndex);
+    for (size_t p = 0; p < layer.planes.size(); ++p)
+        for (int y = 0; y < document.Height(); ++y)
+            for (int x = 0; x < document.Width(); ++x)
+                layer.planes[p].SetSample(x, y, static_cast<uint16_t>((static_cast<uint32_t>(x) * 7919u + static_cast<uint32_t>(y) * 104729u + p * 31u + static_cast<uint32_t>(layerIndex) * 13u) % range));
+}
+
+std::vector<unsigned char> SrgbProfileBytes()
+{
+    Profile profile(cmsCreate_sRGBProfile());
+    return Save(profile.get());
+}
+
+std::vector<unsigned char> CmykProfileBytes()
+{
+    Profile profile(cmsCreateProfilePlaceholder(nullptr));
+    cmsSetProfileVersion(profile.get(), 4.3);
+    cmsSetDeviceClass(profile.get(), cmsSigOutputClass);
+    cmsSetColorSpace(profile.get(), cmsSigCmykData);
+    cmsSetPCS(profile.get(), cmsSigLabData);
+    std::unique_ptr<cmsMLU, decltype(&cmsMLUfree)> description(cmsMLUalloc(nullptr, 1), cmsMLUfree);
+    cmsMLUsetASCII(description.get(), "en", "US", "Test CMYK");
+    cmsWriteTag(profile.get(), cmsSigProfileDescriptionTag, description.get());
+    cmsWriteTag(profile.get(), cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    // Curves around the grid: Little CMS refuses to save a bare grid in a version 4 profile.
+    std::unique_ptr<cmsPipeline, decltype(&cmsPipelineFree)> lut(cmsPipelineAlloc(nullptr, 4, 3), cmsPipelineFree);
+    cmsPipelineInsertStage(lut.get(), cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr));
+    cmsPipelineInsertStage(lut.get(), cmsAT_END, cmsStageAllocCLut16bit(nullptr, 2, 4, 3, nullptr));
+    cmsPipelineInsertStage(lut.get(), cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+    cmsWriteTag(profile.get(), cmsSigAToB0Tag, lut.get());
+    return Save(profile.get());
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments)
+{
+    orv::test::TemporaryFolder folder;
+    const std::string outputPath = folder.File("stdout"), errorPath = folder.File("stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error("cannot start " + program);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ProgramResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output = ReadFile(outputPath);
+    result.errors = ReadFile(errorPath);
+    return result;
+}
+
+} // namespace orv::Host
