@@ -8,6 +8,13 @@
 
 #include <gtest/gtest.h>
 
+// Each application that the tests create and delete leaks the screen of Qt 5.15's
+// offscreen platform plug-in, read by LeakSanitizer when the sanitizers are built in.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n";
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,44 @@
+// The folder cache behind ICacheManager: item files named by the key hash, the slot limit
+// in "settings.cfg", eviction by modification time, and the folder and item locks as
+// named semaphores.
+#pragma once
+
+#include "Cache/ICacheManager.h"
+
+#include <boost/filesystem/path.hpp>
+#include <boost/interprocess/sync/named_mutex.hpp>
+
+#include <cstddef>
+#include <ctime>
+#include <memory>
+
+class CacheManager final : public ICacheManager {
+public:
+    CacheManager();
+    ~CacheManager() override;
+
+    int Empty() override;
+    int Save(wchar_t const* key, unsigned long size, unsigned char const* data) override;
+    int Load(wchar_t const* key, unsigned long& size, unsigned char*& data) override;
+    int GetSlots(short* count) override;
+    int PutSlots(short limit) override;
+    int Init(wchar_t const* folder) override;
+
+private:
+    struct ItemFile {
+        boost::filesystem::path path;
+        std::timespec modified;
+    };
+
+    // Both run with the folder lock held.
+    int CheckSlotsInternal(short limit);
+    int GetSlotsInternal(std::size_t& count);
+    // True when a was modified later than b: newest first. The times are read once per
+    // file while listing, not per comparison.
+    static bool WayToSortFilesByModifyTime(const ItemFile& a, const ItemFile& b);
+
+    bool initialised = false;
+    std::unique_ptr<boost::filesystem::path> folder;
+    // On POSIX systems Boost's named mutex is a named semaphore with the count 1.
+    std::unique_ptr<boost::interprocess::named_mutex> folderLock;
+};

@@ -1,0 +1,20 @@
+// The slot limit kept in the cache folder's "settings.cfg" as decimal text without a
+// line end.
+#pragma once
+
+#include <boost/filesystem/path.hpp>
+
+namespace orv::Feldspin {
+
+constexpr short DefaultSlotLimit = 20;
+constexpr const char* SlotLimitFileName = "settings.cfg";
+
+// The folder's limit; the default when the file is missing. A file that holds no limit
+// (no number, a negative one, one beyond a short) gives the default as well and is
+// rewritten with it, so that a damaged file can never empty the cache.
+short ReadSlotLimit(const boost::filesystem::path& folder);
+
+// Replaces the file's content by the limit; false when it could not be written.
+bool WriteSlotLimit(const boost::filesystem::path& folder, short limit);
+
+} // namespace orv::Feldspin

@@ -1,0 +1,119 @@
+// Support folder, settings, account and proxy of one downloader test.
+#include "DownloaderTest.h"
+
+#include "Quenmark/PluginSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkProxy>
+#include <QTextStream>
+#include <QUrlQuery>
+
+namespace orv::test {
+
+void DownloaderTest::SetUp()
+{
+    QDir().mkpath(SupportFolder());
+    _supportFolder.emplace("ORV_SUPPORT_DIR", SupportFolder().toUtf8().constData());
+    _secretKey.emplace("ORV_SECRET_KEY", nullptr);
+    PluginSettings().clear();
+}
+
+void DownloaderTest::TearDown()
+{
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    PluginSettings().clear();
+}
+
+void DownloaderTest::SetAccount(const QString& bucketHost, const QString& accessKeyId,
+                                const QByteArray& secretKey)
+{
+    PluginSettings settings;
+    settings.setValue(QStringLiteral("BucketUrl"), bucketHost);
+    settings.setValue(QStringLiteral("Password"), accessKeyId);
+    SetSecretKeyFromEnvironment(secretKey);
+}
+
+void DownloaderTest::SetSecretKeyFromEnvironment(const QByteArray& secretKey)
+{
+    _secretKey.reset();
+    _secretKey.emplace("ORV_SECRET_KEY", secretKey.constData());
+}
+
+void DownloaderTest::UseProxy(quint16 port)
+{
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
+}
+
+QString DownloaderTest::SupportFolder() const
+{
+    return QString::fromStdString(_folder.File("support"));
+}
+
+QString DownloaderTest::TestPath(const QString& name) const
+{
+    return QString::fromStdString(_folder.File(name.toStdString()));
+}
+
+QString DownloaderTest::LogPath() const
+{
+    return SupportFolder() + QStringLiteral("/AwsBucketDownloader.log");
+}
+
+QStringList DownloaderTest::LogLines() const
+{
+    QFile log(LogPath());
+    if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    // Read as written: in the encoding of the system locale.
+    QTextStream stream(&log);
+    QStringList lines;
+    while (!stream.atEnd())
+        lines << stream.readLine();
+    return lines;
+}
+
+QByteArray DownloaderTest::ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+    return file.readAll();
+}
+
+void DownloaderTest::WriteFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+QUrl DownloaderTest::SignedAt(const AwsBucketDownloader& downloader, const QUrl& url,
+                              const QDateTime& time)
+{
+    QUrl resource = url;
+    resource.setQuery(QString());
+    const QString stamp = downloader.GetIso8601DateFormat(time);
+    const QString date = stamp.left(8);
+    const QByteArray signature = downloader.GetAwsSignature(
+        resource, time, QStringLiteral("&X-Amz-Expires=7200"), QStringLiteral("&X-Amz-SignedHeaders=host"));
+
+    QList<QPair<QString, QString>> items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    for (auto& [name, value] : items) {
+        if (name == QLatin1String("X-Amz-Date"))
+            value = stamp;
+        else if (name == QLatin1String("X-Amz-Credential"))
+            value = value.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/') + date
+                + QLatin1Char('/') + value.section(QLatin1Char('/'), 2);
+        else if (name == QLatin1String("X-Amz-Signature"))
+            value = QString::fromLatin1(signature);
+    }
+    QUrlQuery query;
+    query.setQueryItems(items);
+    QUrl signedUrl = resource;
+    signedUrl.setQuery(query);
+    return signedUrl;
+}
+
+} // namespace orv::test
