@@ -11,7 +11,8 @@ public:
     Application() = delete;
 
     // The Qt application of the process, created on the first call unless another
-    // component made one already; each call takes one reference.
+    // component made one already; each call takes one reference. Null when the one that
+    // another component made is no widget application.
     static QApplication* GetApplication();
     // Gives one reference back; below one the application object is deleted.
     static void DeleteApplication();
