@@ -22,18 +22,14 @@ endfunction()
 # named by a name generator are not followed by a dump of their bytes.
 function(orv_discover_gtests target)
   cmake_parse_arguments(ARG "" "TEST_FILTER" "PROPERTIES" ${ARGN})
+  # The environment comes through a launcher: gtest_discover_tests hands each element of
+  # a list-valued property on as a property of its own, so an ENVIRONMENT of several
+  # variables would keep only the first.
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;ORV_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORV_TEST_BINARY_DIR=${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 120
     NO_PRETTY_VALUES
     TEST_FILTER "${ARG_TEST_FILTER}"
     PROPERTIES ${ARG_PROPERTIES})
-  # The discovery script splits a list-valued property into further property names, so
-  # the environment (a list) is set on the discovered cases by a script run after it.
-  set(environment_script "${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake")
-  file(WRITE "${environment_script}"
-    "if(${target}_TESTS)\n"
-    "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT\n"
-    "    \"QT_QPA_PLATFORM=offscreen;ORV_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORV_TEST_BINARY_DIR=${PROJECT_BINARY_DIR}\")\n"
-    "endif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${environment_script}")
 endfunction()
