@@ -97,7 +97,7 @@ bool Environment::IsIccProfileAvailable(const QString& internalName)
     if (!folder.exists())
         return false;
     const QFileInfoList files =
-        folder.entryInfoList({QStringLiteral("*.icc")}, QDir::Files | QDir::Readable, QDir::Unsorted);
+        folder.entryInfoList({QStringLiteral("*.icc")}, QDir::Files | QDir::Hidden | QDir::Readable, QDir::Unsorted);
     for (const QFileInfo& file : files) {
         if (HoldsProfileNamed(file.absoluteFilePath(), internalName))
             return true;

@@ -8,6 +8,9 @@
 #include "Kestrow/ConvertFilePath.h"
 #include "Kestrow/OSFilePath.h"
 
+#include <QFile>
+#include <QtEndian>
+
 #include <utility>
 
 namespace {
@@ -29,6 +32,13 @@ QString ColorSpaceNameOf(Profile& profile)
     if (space && space == orv::ColorTypes::ColorSpace::GetStandardCMYK())
         return QStringLiteral("CMYK");
     return {};
+}
+
+// Little CMS opens a profile that was cut short and reads what is left of it; a profile
+// counts only when it is whole, as long as its header says.
+bool IsWhole(const QByteArray& head, qint64 size)
+{
+    return head.size() >= 4 && qFromBigEndian<quint32>(head.constData()) <= size;
 }
 
 } // namespace
@@ -91,12 +101,16 @@ bool IccProfileInfo::operator==(const IccProfileInfo& other) const
 
 void IccProfileInfo::ExtractInternalName()
 {
+    if (!IsWhole(iccData, iccData.size()))
+        return;
     Profile profile(iccData.constData(), static_cast<unsigned int>(iccData.size()));
     internalName = DescriptionOf(profile);
 }
 
 void IccProfileInfo::ExtractColorSpace()
 {
+    if (!IsWhole(iccData, iccData.size()))
+        return;
     Profile profile(iccData.constData(), static_cast<unsigned int>(iccData.size()));
     colorSpace = ColorSpaceNameOf(profile);
 }
@@ -105,6 +119,9 @@ void IccProfileInfo::ExtractInfoFromFile()
 {
     const orv::Kestrow::OSFilePath path(orv::Kestrow::ConvertFilePath().ConvertToOSPathString(fileName.toStdWString()),
                                         orv::Kestrow::OSFilePath::POSIXPathType);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || !IsWhole(file.read(4), file.size()))
+        return;
     Profile profile(path);
     if (!profile.Load())
         return;

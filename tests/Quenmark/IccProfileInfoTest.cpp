@@ -112,7 +112,7 @@ TEST(IccProfileInfo, LeavesNameAndColourSpaceEmptyForWhatIsNoProfile)
 
 TEST(IccProfileInfo, KeepsTheFileNameOfAFileThatCannotBeLoaded)
 {
-    for (const QString path : {QString("/no/such/profile.icc"), QString(""), QString("/tmp"), QString("relative.icc")}) {
+    for (const QString& path : {QString("/no/such/profile.icc"), QString(""), QString("/tmp"), QString("relative.icc")}) {
         SCOPED_TRACE(path.toStdString());
         const IccProfileInfo info(path);
         EXPECT_EQ(info.GetFileName(), path);

@@ -208,7 +208,7 @@ TEST_F(Vz4ProfileInfoOfFiles, AcceptsOnlyCmyOutputColorants)
         content.target = DescribedOnly("B");
         content.target.colorants = row.colorants;
         // The input side does not count.
-        content.source.colorants = {"Red", "Green", "Blue"};
+        content.source.colorants = QStringList({"Red", "Green", "Blue"});
         const Vz4ProfileInfo record(Write(content));
         EXPECT_EQ(record.GetValidateStatus(),
                   row.accepted ? Vz4ProfileInfo::StatusValid : Vz4ProfileInfo::StatusInvalidType);
@@ -253,7 +253,7 @@ TEST_F(Vz4ProfileInfoOfFiles, EmbeddedBytesWithoutAUrlHaveNoFileName)
 {
     Vz4xContent content;
     content.type = "RGB2CMYK";
-    content.source.colorants = {"Cyan", "Magenta", "Yellow"};
+    content.source.colorants = QStringList({"Cyan", "Magenta", "Yellow"});
     content.source.iccData = SampleIcc("sRGB.icc");
     content.target.iccData = SampleIcc("ORV_Sample_Uncoated.icc");
     content.target.url = "file:///Library/ColorSync/Profiles/Uncoated%20Paper.icc";
