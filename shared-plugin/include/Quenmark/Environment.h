@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QString>
 
+class Vz4ProfileInfo;
+
 class QUENMARK_EXPORT Environment {
 public:
     Environment() = delete;
@@ -15,6 +17,15 @@ public:
     // HOME/Library/ColorSync/Profiles; missing levels are created, so that profiles
     // are never written into a level above it.
     static QDir GetSystemIccProfileFolder();
+    // A file of that name exists in the system ICC profile folder.
+    static bool IccProfileExists(const QString& fileName);
+    static QString CreateAbsolutPathInSystemIccProfileFolder(const QString& fileName);
+    // A readable "*.icc" file of the folder has this internal name, ignoring case.
+    static bool IsIccProfileAvailable(const QString& internalName);
+    // Installs the conversion profile's target ICC profile (reading the record again from
+    // its file). True when it is installed already or was written whole; it never
+    // replaces another profile, but takes a free name beside it.
+    static bool WriteIccToSystemProfileFolder(Vz4ProfileInfo& profile);
     static QString GetProfilePath();
     static QDir GetTempDir();
     // "yyMMddHHmmss" of the local time followed by the suffix.
