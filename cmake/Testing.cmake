@@ -22,11 +22,14 @@ endfunction()
 # named by a name generator are not followed by a dump of their bytes.
 function(orv_discover_gtests target)
   cmake_parse_arguments(ARG "" "TEST_FILTER" "PROPERTIES" ${ARGN})
+  # The environment comes through a launcher: gtest_discover_tests hands each element of
+  # a list-valued property on as a property of its own, so an ENVIRONMENT of several
+  # variables would keep only the first.
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;ORV_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORV_TEST_BINARY_DIR=${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 120
     NO_PRETTY_VALUES
     TEST_FILTER "${ARG_TEST_FILTER}"
-    PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORV_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORV_TEST_BINARY_DIR=${PROJECT_BINARY_DIR}"
-      ${ARG_PROPERTIES})
+    PROPERTIES ${ARG_PROPERTIES})
 endfunction()

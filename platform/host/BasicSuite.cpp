@@ -1,7 +1,7 @@
 // The basic suite: hands out the suites the host offers by name and version and tallies
 // the acquisitions, so that tests can see every one released.
-#include "HostSDK/HostErrors.h"
 #include "HostStores.h"
+#include "SuiteTables.h"
 
 #include <cstring>
 #include <new>
@@ -18,6 +18,14 @@ struct OfferedSuite {
 
 const OfferedSuite kOfferedSuites[] = {
     {kActionDescriptorSuiteName, kActionDescriptorSuiteVersion, &kActionDescriptorSuite},
+    {kActionReferenceSuiteName, kActionReferenceSuiteVersion, &kActionReferenceSuite},
+    {kActionListSuiteName, kActionListSuiteVersion, &kActionListSuite},
+    {kActionControlSuiteName, kActionControlSuiteVersion, &kActionControlSuite},
+    {kHandleSuiteName, kHandleSuiteVersion, &kHandleSuite},
+    {kAliasSuiteName, kAliasSuiteVersion, &kAliasSuite},
+    {kPropertySuiteName, kPropertySuiteVersion, &kPropertySuite},
+    {kUIHooksSuiteName, kUIHooksSuiteVersion, &kUIHooksSuite},
+    {kZStringSuiteName, kZStringSuiteVersion, &kZStringSuite},
 };
 
 SuiteError AcquireSuite(const char* name, int32_t version, const void** suite)
@@ -50,9 +58,13 @@ SuiteError ReleaseSuite(const char* name, int32_t version)
     return noErr;
 }
 
+HostBoolean IsEqual(const char* a, const char* b)
+{
+    return a && b && std::strcmp(a, b) == 0;
+}
 
 } // namespace
 
-const HostBasicSuite kBasicSuite = {AcquireSuite, ReleaseSuite};
+const HostBasicSuite kBasicSuite = {AcquireSuite, ReleaseSuite, IsEqual};
 
 } // namespace orv::Host

@@ -1,6 +1,10 @@
 // Typed, ordered descriptor values and their byte form: a magic word, the item count,
-// then per item its key, a type tag and the value, all integers little-endian.
+// then per item its key, a type tag and the value, all integers little-endian; objects,
+// lists and references nest, to a bounded depth.
 #include "Host/Descriptor.h"
+
+#include "Host/DescriptorList.h"
+#include "Host/StringIDs.h"
 
 #include <cstring>
 #include <sstream>
@@ -10,9 +14,13 @@ namespace orv::Host {
 namespace {
 
 constexpr uint32_t kMagic = FOUR_CHAR_ID("ORVD");
+// Deeper nesting than any event uses; a handle nesting deeper is refused, not followed.
+constexpr int kMaxDepth = 16;
 
 // Tags follow the order of the alternatives of Descriptor::Value.
-enum Tag : unsigned char { TagEnumerated, TagString, TagFloat, TagBoolean, TagInteger };
+enum Tag : unsigned char {
+    TagEnumerated, TagString, TagFloat, TagBoolean, TagInteger, TagUnitFloat, TagObject, TagList, TagReference, TagAlias
+};
 
 class Writer {
 public:
@@ -27,7 +35,17 @@ public:
         U32(static_cast<uint32_t>(value));
         U32(static_cast<uint32_t>(value >> 32));
     }
-    void Bytes(const std::string& text) { _bytes.insert(_bytes.end(), text.begin(), text.end()); }
+    void Double(double value)
+    {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        U64(bits);
+    }
+    void Text(const std::string& text)
+    {
+        U32(static_cast<uint32_t>(text.size()));
+        _bytes.insert(_bytes.end(), text.begin(), text.end());
+    }
     std::vector<unsigned char> Take() { return std::move(_bytes); }
 
 private:
@@ -55,20 +73,22 @@ public:
             value |= static_cast<uint32_t>(_bytes[_position++]) << (8 * i);
         return true;
     }
-    bool U64(uint64_t& value)
+    bool Double(double& value)
     {
         uint32_t low = 0, high = 0;
         if (!U32(low) || !U32(high))
             return false;
-        value = (static_cast<uint64_t>(high) << 32) | low;
+        const uint64_t bits = (static_cast<uint64_t>(high) << 32) | low;
+        std::memcpy(&value, &bits, sizeof value);
         return true;
     }
-    bool Bytes(size_t count, std::string& text)
+    bool Text(std::string& text)
     {
-        if (!Has(count))
+        uint32_t length = 0;
+        if (!U32(length) || !Has(length))
             return false;
-        text.assign(reinterpret_cast<const char*>(_bytes + _position), count);
-        _position += count;
+        text.assign(reinterpret_cast<const char*>(_bytes + _position), length);
+        _position += length;
         return true;
     }
     bool AtEnd() const { return _position == _size; }
@@ -81,6 +101,20 @@ private:
     size_t _position = 0;
 };
 
+void WriteDescriptor(Writer& out, const Descriptor& descriptor);
+
+void WriteReference(Writer& out, const Reference& reference)
+{
+    out.U32(static_cast<uint32_t>(reference.parts.size()));
+    for (const auto& part : reference.parts) {
+        out.U8(static_cast<unsigned char>(part.form));
+        out.U32(part.desiredClass);
+        out.U32(part.type);
+        out.U32(part.value);
+        out.U32(part.index);
+    }
+}
+
 struct ValueWriter {
     Writer& out;
     void operator()(const Enumerated& value)
@@ -92,15 +126,12 @@ struct ValueWriter {
     void operator()(const std::string& value)
     {
         out.U8(TagString);
-        out.U32(static_cast<uint32_t>(value.size()));
-        out.Bytes(value);
+        out.Text(value);
     }
     void operator()(double value)
     {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
         out.U8(TagFloat);
-        out.U64(bits);
+        out.Double(value);
     }
     void operator()(bool value)
     {
@@ -112,9 +143,67 @@ struct ValueWriter {
         out.U8(TagInteger);
         out.U32(static_cast<uint32_t>(value));
     }
+    void operator()(const UnitFloat& value)
+    {
+        out.U8(TagUnitFloat);
+        out.U32(value.unit);
+        out.Double(value.value);
+    }
+    void operator()(const ObjectValue& value)
+    {
+        out.U8(TagObject);
+        out.U32(value.classID);
+        WriteDescriptor(out, *value.descriptor);
+    }
+    void operator()(const ListValue& value)
+    {
+        out.U8(TagList);
+        out.U32(static_cast<uint32_t>(value.list->Items().size()));
+        for (const auto& item : value.list->Items())
+            std::visit(*this, item);
+    }
+    void operator()(const Reference& value)
+    {
+        out.U8(TagReference);
+        WriteReference(out, value);
+    }
+    void operator()(const Alias& value)
+    {
+        out.U8(TagAlias);
+        out.Text(value.path);
+    }
 };
 
-std::optional<Descriptor::Value> ReadValue(Reader& in)
+void WriteDescriptor(Writer& out, const Descriptor& descriptor)
+{
+    out.U32(static_cast<uint32_t>(descriptor.Items().size()));
+    for (const auto& [key, value] : descriptor.Items()) {
+        out.U32(key);
+        std::visit(ValueWriter{out}, value);
+    }
+}
+
+std::optional<Descriptor> ReadDescriptor(Reader& in, int depth);
+
+std::optional<Reference> ReadReference(Reader& in)
+{
+    uint32_t count = 0;
+    if (!in.U32(count))
+        return std::nullopt;
+    Reference reference;
+    for (uint32_t i = 0; i < count; ++i) {
+        unsigned char form = 0;
+        ReferencePart part;
+        if (!in.U8(form) || form > static_cast<unsigned char>(ReferencePart::Form::Property) ||
+            !in.U32(part.desiredClass) || !in.U32(part.type) || !in.U32(part.value) || !in.U32(part.index))
+            return std::nullopt;
+        part.form = static_cast<ReferencePart::Form>(form);
+        reference.parts.push_back(part);
+    }
+    return reference;
+}
+
+std::optional<Descriptor::Value> ReadValue(Reader& in, int depth)
 {
     unsigned char tag = 0;
     if (!in.U8(tag))
@@ -127,18 +216,15 @@ std::optional<Descriptor::Value> ReadValue(Reader& in)
         return value;
     }
     case TagString: {
-        uint32_t length = 0;
         std::string value;
-        if (!in.U32(length) || !in.Bytes(length, value))
+        if (!in.Text(value))
             return std::nullopt;
         return value;
     }
     case TagFloat: {
-        uint64_t bits = 0;
-        if (!in.U64(bits))
-            return std::nullopt;
         double value = 0;
-        std::memcpy(&value, &bits, sizeof value);
+        if (!in.Double(value))
+            return std::nullopt;
         return value;
     }
     case TagBoolean: {
@@ -153,23 +239,109 @@ std::optional<Descriptor::Value> ReadValue(Reader& in)
             return std::nullopt;
         return static_cast<int32_t>(value);
     }
+    case TagUnitFloat: {
+        UnitFloat value;
+        if (!in.U32(value.unit) || !in.Double(value.value))
+            return std::nullopt;
+        return value;
+    }
+    case TagObject: {
+        uint32_t classID = 0;
+        if (depth >= kMaxDepth || !in.U32(classID))
+            return std::nullopt;
+        auto object = ReadDescriptor(in, depth + 1);
+        if (!object)
+            return std::nullopt;
+        return ObjectValue{classID, std::make_shared<const Descriptor>(std::move(*object))};
+    }
+    case TagList: {
+        uint32_t count = 0;
+        if (depth >= kMaxDepth || !in.U32(count))
+            return std::nullopt;
+        DescriptorList list;
+        for (uint32_t i = 0; i < count; ++i) {
+            auto item = ReadValue(in, depth + 1);
+            if (!item)
+                return std::nullopt;
+            list.Add(std::move(*item));
+        }
+        return ListValue{std::make_shared<const DescriptorList>(std::move(list))};
+    }
+    case TagReference: {
+        auto reference = ReadReference(in);
+        if (!reference)
+            return std::nullopt;
+        return std::move(*reference);
+    }
+    case TagAlias: {
+        Alias value;
+        if (!in.Text(value.path))
+            return std::nullopt;
+        return value;
+    }
     default:
         return std::nullopt;
     }
 }
 
-struct ValueText {
+std::optional<Descriptor> ReadDescriptor(Reader& in, int depth)
+{
+    uint32_t count = 0;
+    if (!in.U32(count))
+        return std::nullopt;
+    Descriptor descriptor;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t key = 0;
+        if (!in.U32(key) || descriptor.HasKey(key))
+            return std::nullopt;
+        auto value = ReadValue(in, depth);
+        if (!value)
+            return std::nullopt;
+        descriptor.PutValue(key, std::move(*value));
+    }
+    return descriptor;
+}
+
+struct ValueTextWriter {
     std::ostringstream& out;
-    void operator()(const Enumerated& value) { out << "enum '" << FourCharText(value.type) << "' '" << FourCharText(value.value) << "'"; }
+    void operator()(const Enumerated& value) { out << "enum " << IDText(value.type) << " " << IDText(value.value); }
     void operator()(const std::string& value) { out << '"' << value << '"'; }
     void operator()(double value) { out << value; }
     void operator()(bool value) { out << (value ? "true" : "false"); }
     void operator()(int32_t value) { out << "integer " << value; }
+    void operator()(const UnitFloat& value) { out << value.value << " " << IDText(value.unit); }
+    void operator()(const ObjectValue& value) { out << "object " << IDText(value.classID) << " {" << value.descriptor->ToText() << "}"; }
+    void operator()(const ListValue& value) { out << value.list->ToText(); }
+    void operator()(const Reference& value) { out << "reference (" << value.ToText() << ")"; }
+    void operator()(const Alias& value) { out << "alias \"" << value.path << '"'; }
+};
+
+struct ValueType {
+    DescriptorTypeID operator()(const Enumerated&) const { return descTypeEnumerated; }
+    DescriptorTypeID operator()(const std::string&) const { return descTypeString; }
+    DescriptorTypeID operator()(double) const { return descTypeFloat; }
+    DescriptorTypeID operator()(bool) const { return descTypeBoolean; }
+    DescriptorTypeID operator()(int32_t) const { return descTypeInteger; }
+    DescriptorTypeID operator()(const UnitFloat&) const { return descTypeUnitFloat; }
+    DescriptorTypeID operator()(const ObjectValue&) const { return descTypeObject; }
+    DescriptorTypeID operator()(const ListValue&) const { return descTypeList; }
+    DescriptorTypeID operator()(const Reference&) const { return descTypeReference; }
+    DescriptorTypeID operator()(const Alias&) const { return descTypeAlias; }
 };
 
 } // namespace
 
-void Descriptor::Put(DescriptorKeyID key, Value value)
+bool ObjectValue::operator==(const ObjectValue& other) const
+{
+    return classID == other.classID && *descriptor == *other.descriptor;
+}
+
+bool ListValue::operator==(const ListValue& other) const
+{
+    return *list == *other.list;
+}
+
+void Descriptor::PutValue(DescriptorKeyID key, Value value)
 {
     for (auto& item : _items) {
         if (item.first == key) {
@@ -182,27 +354,52 @@ void Descriptor::Put(DescriptorKeyID key, Value value)
 
 void Descriptor::PutEnumerated(DescriptorKeyID key, DescriptorEnumTypeID type, DescriptorEnumID value)
 {
-    Put(key, Enumerated{type, value});
+    PutValue(key, Enumerated{type, value});
 }
 
 void Descriptor::PutString(DescriptorKeyID key, std::string value)
 {
-    Put(key, std::move(value));
+    PutValue(key, std::move(value));
 }
 
 void Descriptor::PutFloat(DescriptorKeyID key, double value)
 {
-    Put(key, value);
+    PutValue(key, value);
 }
 
 void Descriptor::PutBoolean(DescriptorKeyID key, bool value)
 {
-    Put(key, value);
+    PutValue(key, value);
 }
 
 void Descriptor::PutInteger(DescriptorKeyID key, int32_t value)
 {
-    Put(key, value);
+    PutValue(key, value);
+}
+
+void Descriptor::PutUnitFloat(DescriptorKeyID key, DescriptorUnitID unit, double value)
+{
+    PutValue(key, UnitFloat{unit, value});
+}
+
+void Descriptor::PutObject(DescriptorKeyID key, DescriptorClassID classID, Descriptor object)
+{
+    PutValue(key, ObjectValue{classID, std::make_shared<const Descriptor>(std::move(object))});
+}
+
+void Descriptor::PutList(DescriptorKeyID key, DescriptorList list)
+{
+    PutValue(key, ListValue{std::make_shared<const DescriptorList>(std::move(list))});
+}
+
+void Descriptor::PutReference(DescriptorKeyID key, Reference reference)
+{
+    PutValue(key, std::move(reference));
+}
+
+void Descriptor::PutAlias(DescriptorKeyID key, std::string path)
+{
+    PutValue(key, Alias{std::move(path)});
 }
 
 bool Descriptor::HasKey(DescriptorKeyID key) const
@@ -219,35 +416,38 @@ const Descriptor::Value* Descriptor::Find(DescriptorKeyID key) const
     return nullptr;
 }
 
+const Descriptor* Descriptor::GetObject(DescriptorKeyID key, DescriptorClassID* classID) const
+{
+    const ObjectValue* object = Get<ObjectValue>(key);
+    if (!object)
+        return nullptr;
+    if (classID)
+        *classID = object->classID;
+    return object->descriptor.get();
+}
+
+const DescriptorList* Descriptor::GetList(DescriptorKeyID key) const
+{
+    const ListValue* list = Get<ListValue>(key);
+    return list ? list->list.get() : nullptr;
+}
+
 std::vector<unsigned char> Descriptor::ToBytes() const
 {
     Writer out;
     out.U32(kMagic);
-    out.U32(static_cast<uint32_t>(_items.size()));
-    for (const auto& [key, value] : _items) {
-        out.U32(key);
-        std::visit(ValueWriter{out}, value);
-    }
+    WriteDescriptor(out, *this);
     return out.Take();
 }
 
 std::optional<Descriptor> Descriptor::FromBytes(const unsigned char* bytes, size_t size)
 {
     Reader in(bytes, size);
-    uint32_t magic = 0, count = 0;
-    if (!in.U32(magic) || magic != kMagic || !in.U32(count))
+    uint32_t magic = 0;
+    if (!in.U32(magic) || magic != kMagic)
         return std::nullopt;
-    Descriptor descriptor;
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t key = 0;
-        if (!in.U32(key) || descriptor.HasKey(key))
-            return std::nullopt;
-        auto value = ReadValue(in);
-        if (!value)
-            return std::nullopt;
-        descriptor._items.emplace_back(key, std::move(*value));
-    }
-    if (!in.AtEnd())
+    auto descriptor = ReadDescriptor(in, 0);
+    if (!descriptor || !in.AtEnd())
         return std::nullopt;
     return descriptor;
 }
@@ -256,9 +456,21 @@ std::string Descriptor::ToText() const
 {
     std::ostringstream out;
     for (size_t i = 0; i < _items.size(); ++i) {
-        out << (i ? ", '" : "'") << FourCharText(_items[i].first) << "' ";
-        std::visit(ValueText{out}, _items[i].second);
+        out << (i ? ", " : "") << IDText(_items[i].first) << " ";
+        std::visit(ValueTextWriter{out}, _items[i].second);
     }
+    return out.str();
+}
+
+DescriptorTypeID TypeOf(const Descriptor::Value& value)
+{
+    return std::visit(ValueType{}, value);
+}
+
+std::string ValueText(const Descriptor::Value& value)
+{
+    std::ostringstream out;
+    std::visit(ValueTextWriter{out}, value);
     return out.str();
 }
 

@@ -26,6 +26,8 @@ int16_t ImageModeOf(const Document& document)
         return deep ? imageModeRGB48 : imageModeRGBColor;
     case ColorMode::CMYK:
         return deep ? imageModeCMYK64 : imageModeCMYKColor;
+    case ColorMode::Lab:
+        return deep ? imageModeLab48 : imageModeLabColor;
     }
     throw std::invalid_argument("unknown colour mode");
 }
@@ -39,6 +41,8 @@ int16_t ChannelTypeOf(ColorMode mode, size_t channel)
         return static_cast<int16_t>(channelTypeRed + channel);
     case ColorMode::CMYK:
         return static_cast<int16_t>(channelTypeCyan + channel);
+    case ColorMode::Lab:
+        return 0;
     }
     throw std::invalid_argument("unknown colour mode");
 }

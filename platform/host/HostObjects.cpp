@@ -1,21 +1,11 @@
-// The live stores of handles and descriptors, the handle procs, and the host-side access
-// to them that the runner and the tests use.
+// The live stores of host objects and the host-side access to them that the runner and
+// the tests use.
 #include "Host/HostObjects.h"
 
 #include "HostStores.h"
+#include "SuiteTables.h"
 
 namespace orv::Host {
-
-namespace {
-
-void DisposeHandle(HostHandle handle)
-{
-    Handles().Remove(handle);
-}
-
-} // namespace
-
-const HandleProcs kHandleProcs = {DisposeHandle};
 
 LiveObjectStore<HostHandleOpaque>& Handles()
 {
@@ -26,6 +16,30 @@ LiveObjectStore<HostHandleOpaque>& Handles()
 LiveObjectStore<ActionDescriptorOpaque>& Descriptors()
 {
     static LiveObjectStore<ActionDescriptorOpaque> store;
+    return store;
+}
+
+LiveObjectStore<ActionReferenceOpaque>& References()
+{
+    static LiveObjectStore<ActionReferenceOpaque> store;
+    return store;
+}
+
+LiveObjectStore<ActionListOpaque>& Lists()
+{
+    static LiveObjectStore<ActionListOpaque> store;
+    return store;
+}
+
+LiveObjectStore<ZStringOpaque>& ZStrings()
+{
+    static LiveObjectStore<ZStringOpaque> store;
+    return store;
+}
+
+LiveObjectStore<PluginOpaque>& Plugins()
+{
+    static LiveObjectStore<PluginOpaque> store;
     return store;
 }
 
@@ -40,11 +54,24 @@ HostHandle AddHandle(std::vector<unsigned char> bytes)
     return Handles().Add(std::make_unique<HostHandleOpaque>(HostHandleOpaque{std::move(bytes)}));
 }
 
+DescriptorRef AddDescriptor(Descriptor descriptor)
+{
+    return Descriptors().Add(std::make_unique<ActionDescriptorOpaque>(ActionDescriptorOpaque{std::move(descriptor)}));
+}
+
+ZStringRef AddZString(std::string text)
+{
+    return ZStrings().Add(std::make_unique<ZStringOpaque>(ZStringOpaque{std::move(text)}));
+}
+
 LiveObjectCounts CountLiveObjects()
 {
     LiveObjectCounts counts;
     counts.descriptors = Descriptors().Count();
+    counts.references = References().Count();
+    counts.lists = Lists().Count();
     counts.handles = Handles().Count();
+    counts.zstrings = ZStrings().Count();
     for (const auto& [suite, count] : AcquiredSuites())
         counts.suites += count;
     return counts;
@@ -83,10 +110,27 @@ std::optional<Descriptor> ReadDescriptorHandle(HostHandle handle)
     return Descriptor::FromBytes(object->bytes.data(), object->bytes.size());
 }
 
+DescriptorRef NewDescriptor(const Descriptor& descriptor)
+{
+    return AddDescriptor(descriptor);
+}
+
 const Descriptor* FindDescriptor(DescriptorRef descriptor)
 {
     const ActionDescriptorOpaque* object = Descriptors().Find(descriptor);
     return object ? &object->descriptor : nullptr;
+}
+
+const Reference* FindReference(ActionReferenceRef reference)
+{
+    const ActionReferenceOpaque* object = References().Find(reference);
+    return object ? &object->reference : nullptr;
+}
+
+const DescriptorList* FindList(ActionListRef list)
+{
+    const ActionListOpaque* object = Lists().Find(list);
+    return object ? &object->list : nullptr;
 }
 
 } // namespace orv::Host

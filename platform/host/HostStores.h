@@ -1,11 +1,12 @@
-// The stores of live handles and descriptors and the acquired-suite tally, shared by the
-// host's suites; the definitions of the opaque types that the C interface names.
+// The stores of live host objects and the acquired-suite tally, shared by the host's
+// suites; the definitions of the opaque types that the C interface names.
 #pragma once
 
 #include "Host/Descriptor.h"
-#include "HostSDK/ActionDescriptorSuite.h"
-#include "HostSDK/BasicSuite.h"
-#include "HostSDK/HandleProcs.h"
+#include "Host/DescriptorList.h"
+#include "Host/Reference.h"
+#include "HostSDK/ActionTypes.h"
+#include "HostSDK/HostTypes.h"
 #include "LiveObjectStore.h"
 
 #include <cstdint>
@@ -22,18 +23,35 @@ struct ActionDescriptorOpaque {
     orv::Host::Descriptor descriptor;
 };
 
+struct ActionReferenceOpaque {
+    orv::Host::Reference reference;
+};
+
+struct ActionListOpaque {
+    orv::Host::DescriptorList list;
+};
+
+struct ZStringOpaque {
+    std::string text;
+};
+
+struct PluginOpaque {
+    std::string name;
+};
+
 namespace orv::Host {
 
 LiveObjectStore<HostHandleOpaque>& Handles();
 LiveObjectStore<ActionDescriptorOpaque>& Descriptors();
+LiveObjectStore<ActionReferenceOpaque>& References();
+LiveObjectStore<ActionListOpaque>& Lists();
+LiveObjectStore<ZStringOpaque>& ZStrings();
+LiveObjectStore<PluginOpaque>& Plugins();
 // Acquisitions not yet released, by suite name and version.
 std::map<std::pair<std::string, int32_t>, size_t>& AcquiredSuites();
 
 HostHandle AddHandle(std::vector<unsigned char> bytes);
-
-// The suite tables (BasicSuite.cpp, ActionDescriptorSuite.cpp, HostObjects.cpp).
-extern const HostBasicSuite kBasicSuite;
-extern const ActionDescriptorProcs kActionDescriptorSuite;
-extern const HandleProcs kHandleProcs;
+DescriptorRef AddDescriptor(Descriptor descriptor);
+ZStringRef AddZString(std::string text);
 
 } // namespace orv::Host

@@ -92,7 +92,7 @@ struct UTF8Form {
 
 struct UTF16Form {
     using Unit = char16_t;
-    static constexpr const char* Name = "UTF-16";
+    [[maybe_unused]] static constexpr const char* Name = "UTF-16";  // no string form reads UTF-16
 
     static bool Decode(const Unit*& p, const Unit* end, char32_t& codePoint)
     {

@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -35,19 +36,54 @@ std::vector<unsigned char> Save(void* profile)
     return bytes;
 }
 
-std::string ReadFile(const std::string& path)
+} // namespace
+
+void WriteText(const std::string& path, const std::string& text)
 {
-    std::ifstream file(path);
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
 }
 
-} // namespace
+HostEnvironment::HostEnvironment()
+    : _home("HOME", _folder.File("home").c_str()), _support("ORV_SUPPORT_DIR", _folder.File("support").c_str())
+{
+    std::filesystem::create_directories(_folder.Path() / "home/Library/ColorSync/Profiles");
+    std::filesystem::create_directories(_folder.Path() / "support");
+}
+
+void HostEnvironment::InstallProfile(const std::string& path) const
+{
+    std::filesystem::copy_file(path, _folder.Path() / "home/Library/ColorSync/Profiles" / std::filesystem::path(path).filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+void HostEnvironment::InstallProfile(const std::vector<unsigned char>& bytes, const std::string& fileName) const
+{
+    std::ofstream file(_folder.Path() / "home/Library/ColorSync/Profiles" / fileName, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string HostEnvironment::SupportFile(const std::string& name) const
+{
+    return _folder.File("support/" + name);
+}
+
+std::string LinearProfile(const char* name)
+{
+    return std::string(ORV_LINEAR_PROFILES_DIR) + "/" + name;
+}
 
 void PrintTo(const LiveObjectCounts& counts, std::ostream* out)
 {
-    *out << counts.descriptors << " descriptors, " << counts.handles << " handles, " << counts.suites << " suites";
+    *out << counts.descriptors << " descriptors, " << counts.references << " references, " << counts.lists << " lists, "
+         << counts.handles << " handles, " << counts.zstrings << " Z-strings, " << counts.suites << " suites";
 }
 
 void HostTest::TearDown()
@@ -119,8 +155,8 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     waitpid(child, &status, 0);
     ProgramResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.output = ReadFile(outputPath);
-    result.errors = ReadFile(errorPath);
+    result.output = ReadText(outputPath);
+    result.errors = ReadText(errorPath);
     return result;
 }
 

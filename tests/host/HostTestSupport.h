@@ -5,6 +5,8 @@
 #include "Host/Descriptor.h"
 #include "Host/Document.h"
 #include "Host/HostObjects.h"
+#include "ScopedEnvironment.h"
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +18,35 @@ namespace orv::Host {
 
 void PrintTo(const LiveObjectCounts& counts, std::ostream* out);
 
+// Text written into a file, replacing it.
+void WriteText(const std::string& path, const std::string& text);
+std::string ReadText(const std::string& path);
+
 // Every test leaves no descriptor, handle or suite acquisition behind.
 class HostTest : public testing::Test {
 protected:
     void TearDown() override;
 };
+
+// A home, ICC folder and support folder of the test's own, for the workspace's profiles
+// and the scripts' files.
+class HostEnvironment {
+public:
+    HostEnvironment();
+    // Copies the profile file into the user's ICC folder.
+    void InstallProfile(const std::string& path) const;
+    void InstallProfile(const std::vector<unsigned char>& bytes, const std::string& fileName) const;
+    std::string SupportFile(const std::string& name) const;
+    std::string File(const std::string& name) const { return _folder.File(name); }
+
+private:
+    orv::test::TemporaryFolder _folder;
+    orv::test::ScopedEnvironment _home;
+    orv::test::ScopedEnvironment _support;
+};
+
+// The generated linear ICC profiles.
+std::string LinearProfile(const char* name);
 
 // The test filter's descriptor for an action ('Invr', 'Copy', 'Cont', 'Fail', 'Bad ', 'Chan').
 Descriptor TestFilterAction(const char* action);

@@ -12,6 +12,8 @@ typedef struct HostBasicSuite {
        acquisition is matched by one ReleaseSuite. */
     SuiteError (*AcquireSuite)(const char* name, int32_t version, const void** suite);
     SuiteError (*ReleaseSuite)(const char* name, int32_t version);
+    /* True when both strings are there and equal byte for byte. */
+    HostBoolean (*IsEqual)(const char* a, const char* b);
 } HostBasicSuite;
 
 #ifdef __cplusplus

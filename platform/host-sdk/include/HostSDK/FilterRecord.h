@@ -26,9 +26,11 @@ enum {
     imageModeGrayScale = 1,
     imageModeRGBColor = 3,
     imageModeCMYKColor = 4,
+    imageModeLabColor = 9,
     imageModeGray16 = 10,
     imageModeRGB48 = 11,
-    imageModeCMYK64 = 13
+    imageModeCMYK64 = 13,
+    imageModeLab48 = 14
 };
 
 /* channelType values of a composite channel. */

@@ -31,6 +31,12 @@ typedef uint32_t FourCharID;
 /* A block of host memory. Only the host looks inside; plug-ins pass it back. */
 typedef struct HostHandleOpaque* HostHandle;
 
+/* The host's Unicode string, reference-counted; released through the Z-string suite. */
+typedef struct ZStringOpaque* ZStringRef;
+
+/* The host's reference to a loaded plug-in, handed to it with every message. */
+typedef struct PluginOpaque* PluginRef;
+
 /* A length-prefixed string: the first byte holds the length, up to 255 bytes follow. */
 typedef unsigned char HostStr255[256];
 

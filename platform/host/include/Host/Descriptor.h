@@ -2,9 +2,11 @@
 // the order they were put, with the byte form that descriptor handles carry.
 #pragma once
 
+#include "Host/Reference.h"
 #include "HostSDK/ActionDescriptorSuite.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,16 +15,45 @@
 
 namespace orv::Host {
 
+class Descriptor;
+class DescriptorList;
+
 struct Enumerated {
     DescriptorEnumTypeID type = 0;
     DescriptorEnumID value = 0;
     bool operator==(const Enumerated& other) const { return type == other.type && value == other.value; }
 };
 
+struct UnitFloat {
+    DescriptorUnitID unit = 0;
+    double value = 0;
+    bool operator==(const UnitFloat& other) const { return unit == other.unit && value == other.value; }
+};
+
+// Objects and lists are shared and never changed once put, so copies of a descriptor
+// are cheap and still values: a put replaces them whole.
+struct ObjectValue {
+    DescriptorClassID classID = 0;
+    std::shared_ptr<const Descriptor> descriptor;
+    bool operator==(const ObjectValue& other) const;
+};
+
+struct ListValue {
+    std::shared_ptr<const DescriptorList> list;
+    bool operator==(const ListValue& other) const;
+};
+
+// The file an alias names, by its full path.
+struct Alias {
+    std::string path;
+    bool operator==(const Alias& other) const { return path == other.path; }
+};
+
 class Descriptor {
 public:
     // A UTF-8 string is a std::string.
-    using Value = std::variant<Enumerated, std::string, double, bool, int32_t>;
+    using Value = std::variant<Enumerated, std::string, double, bool, int32_t, UnitFloat, ObjectValue, ListValue,
+                               Reference, Alias>;
     using Item = std::pair<DescriptorKeyID, Value>;
 
     // A key already there keeps its place and takes the new value; a new key goes last.
@@ -31,6 +62,13 @@ public:
     void PutFloat(DescriptorKeyID key, double value);
     void PutBoolean(DescriptorKeyID key, bool value);
     void PutInteger(DescriptorKeyID key, int32_t value);
+    void PutUnitFloat(DescriptorKeyID key, DescriptorUnitID unit, double value);
+    void PutObject(DescriptorKeyID key, DescriptorClassID classID, Descriptor object);
+    void PutList(DescriptorKeyID key, DescriptorList list);
+    void PutReference(DescriptorKeyID key, Reference reference);
+    void PutAlias(DescriptorKeyID key, std::string path);
+    // Any value, as a list element or another descriptor holds it.
+    void PutValue(DescriptorKeyID key, Value value);
 
     bool HasKey(DescriptorKeyID key) const;
     // Null when the key is missing.
@@ -42,6 +80,9 @@ public:
         const Value* value = Find(key);
         return value ? std::get_if<T>(value) : nullptr;
     }
+    // The object under the key, null when there is none; its class in classID.
+    const Descriptor* GetObject(DescriptorKeyID key, DescriptorClassID* classID = nullptr) const;
+    const DescriptorList* GetList(DescriptorKeyID key) const;
 
     const std::vector<Item>& Items() const { return _items; }
     bool operator==(const Descriptor& other) const { return _items == other._items; }
@@ -56,11 +97,12 @@ public:
     std::string ToText() const;
 
 private:
-    // Typed putters only: a string literal would pick the bool alternative of Value.
-    void Put(DescriptorKeyID key, Value value);
-
     std::vector<Item> _items;
 };
+
+// The descType code of a value.
+DescriptorTypeID TypeOf(const Descriptor::Value& value);
+std::string ValueText(const Descriptor::Value& value);
 
 // The four characters of an ID as text.
 std::string FourCharText(FourCharID id);

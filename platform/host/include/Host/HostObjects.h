@@ -1,6 +1,6 @@
 // The host's side of the objects that plug-ins reach through C pointers: its suites,
-// descriptor handles, and the count of live descriptors, handles and acquired suites
-// that tests check for leaks.
+// descriptor handles, and the count of live host objects and acquired suites that tests
+// check for leaks.
 #pragma once
 
 #include "Host/Descriptor.h"
@@ -16,12 +16,16 @@ namespace orv::Host {
 
 struct LiveObjectCounts {
     size_t descriptors = 0;
+    size_t references = 0;
+    size_t lists = 0;
     size_t handles = 0;
+    size_t zstrings = 0;
     // Acquisitions not yet released.
     size_t suites = 0;
     bool operator==(const LiveObjectCounts& other) const
     {
-        return descriptors == other.descriptors && handles == other.handles && suites == other.suites;
+        return descriptors == other.descriptors && references == other.references && lists == other.lists &&
+               handles == other.handles && zstrings == other.zstrings && suites == other.suites;
     }
 };
 
@@ -37,7 +41,12 @@ HostHandle NewHandle(std::vector<unsigned char> bytes);
 HostHandle NewDescriptorHandle(const Descriptor& descriptor);
 // Empty for a null or unknown handle and for one that holds no descriptor.
 std::optional<Descriptor> ReadDescriptorHandle(HostHandle handle);
+// A new live descriptor holding a copy; freed through the descriptor suite.
+DescriptorRef NewDescriptor(const Descriptor& descriptor);
 // Null for an unknown descriptor reference.
 const Descriptor* FindDescriptor(DescriptorRef descriptor);
+// Null for an unknown reference or list.
+const Reference* FindReference(ActionReferenceRef reference);
+const DescriptorList* FindList(ActionListRef list);
 
 } // namespace orv::Host

@@ -1,0 +1,38 @@
+// Parsing XML documents from in-memory UTF-8 or wide text and serialising documents and
+// nodes back into text.
+#pragma once
+
+#include "Nimbrel/NimbrelExport.h"
+#include "Nimbrel/XMLDocument.h"
+
+#include <xercesc/dom/DOMNode.hpp>
+
+#include <memory>
+#include <string>
+
+namespace orv::Nimbrel {
+
+class NIMBREL_EXPORT XMLString {
+public:
+    struct OptionalParameters {
+        // No XML declaration at the start of the text.
+        bool omitXmlDeclaration = false;
+    };
+
+    // The document without white-space-only text; empty when the text is not a
+    // well-formed document. Nothing is reported, nothing the document names is opened,
+    // and entity expansion is bounded.
+    std::unique_ptr<XMLDocument> Load(const std::string& utf8Text) const;
+    std::unique_ptr<XMLDocument> Load(const std::wstring& text) const;
+
+    // Serialises without pretty-printing in the document's own encoding (UTF-8 when it
+    // has none); text receives the bytes when the write succeeded, which the result says.
+    // options may be null.
+    bool Save(const XMLDocument& document, std::string& text, const OptionalParameters* options) const;
+    // Serialises as wide text; text receives it when the write succeeded. The result is
+    // false only when no serialiser could be made.
+    bool SaveWide(const XMLDocument& document, std::wstring& text, const OptionalParameters* options) const;
+    bool SaveWide(const xercesc::DOMNode* node, std::wstring& text, const OptionalParameters* options) const;
+};
+
+} // namespace orv::Nimbrel

@@ -1,0 +1,48 @@
+// Loading conversion profile files.
+#include "VZEngine/Profile/VZFile.h"
+
+#include "Format/VZReader.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace orv::VZEngine::Profile {
+
+namespace {
+
+// Far above any real conversion profile (two large ICC profiles in Base64 take a few
+// MiB); a larger file is refused before it is read into memory.
+constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+
+} // namespace
+
+VZFile::VZFile(const orv::Kestrow::OSFilePath& path) : path(path) {}
+
+bool VZFile::Load()
+{
+    profile.reset();
+    try {
+        if (!path.IsValid())
+            return false;
+        std::ifstream file(path.GetOSPath(orv::Kestrow::FSRef::FilePath::POSIXPathType), std::ios::binary);
+        if (!file)
+            return false;
+        file.seekg(0, std::ios::end);
+        const std::streamoff size = file.tellg();
+        if (size <= 0 || std::uintmax_t(size) > kMaxFileSize)
+            return false;
+        std::vector<char> bytes(static_cast<std::size_t>(size));
+        file.seekg(0);
+        if (!file.read(bytes.data(), size))
+            return false;
+        profile = std::make_shared<VZProfile>(
+            std::make_shared<const Format::VZDocument>(Format::ReadVZDocument(bytes.data(), bytes.size())));
+        return true;
+    } catch (const std::exception&) {
+        // Format errors and exhausted memory alike: the file is no readable profile.
+        return false;
+    }
+}
+
+} // namespace orv::VZEngine::Profile

@@ -1,0 +1,79 @@
+// Paths and file helpers of the engine tests.
+#include "EngineTestFiles.h"
+
+#include "VZEngine/Profile/VZFile.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace orv::test {
+
+namespace {
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value)
+        throw std::runtime_error(std::string(name) + " is not set; run the tests through CTest");
+    return value;
+}
+
+} // namespace
+
+std::string SourcePath(const std::string& relative)
+{
+    return Environment("ORV_TEST_SOURCE_DIR") + "/" + relative;
+}
+
+std::string ProgramPath(const std::string& name)
+{
+    return Environment("ORV_TEST_BINARY_DIR") + "/bin/" + name;
+}
+
+std::string SampleIcc(const std::string& fileName)
+{
+    return SourcePath("samples/icc/" + fileName);
+}
+
+std::string SampleProfile(const std::string& name)
+{
+    return SourcePath("samples/profiles/" + name + ".vz4x");
+}
+
+std::string Fixture(const std::string& fileName)
+{
+    return SourcePath("tests/engine/fixtures/vz4x/" + fileName);
+}
+
+orv::Kestrow::OSFilePath OSPath(const std::string& path)
+{
+    return orv::Kestrow::OSFilePath(path, orv::Kestrow::FSRef::FilePath::POSIXPathType);
+}
+
+std::vector<unsigned char> ReadBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::shared_ptr<orv::VZEngine::Profile::VZProfile> LoadProfile(const std::string& path)
+{
+    orv::VZEngine::Profile::VZFile file(OSPath(path));
+    if (!file.Load())
+        throw std::runtime_error(path + " does not load");
+    return file.GetProfile();
+}
+
+} // namespace orv::test

@@ -1,0 +1,28 @@
+// The samples and fixtures that the engine tests read, found through the test environment.
+#pragma once
+
+#include "VZEngine/Profile/VZProfile.h"
+
+#include "Kestrow/OSFilePath.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv::test {
+
+// A path below the source tree ("samples/icc/sRGB.icc").
+std::string SourcePath(const std::string& relative);
+// A built program ("vz4x-make").
+std::string ProgramPath(const std::string& name);
+std::string SampleIcc(const std::string& fileName);
+std::string SampleProfile(const std::string& name);   // "RGB2CMYK" -> samples/profiles/RGB2CMYK.vz4x
+std::string Fixture(const std::string& fileName);     // tests/engine/fixtures/vz4x/<fileName>
+
+orv::Kestrow::OSFilePath OSPath(const std::string& path);
+std::vector<unsigned char> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+// Loads a conversion profile file that must load.
+std::shared_ptr<orv::VZEngine::Profile::VZProfile> LoadProfile(const std::string& path);
+
+} // namespace orv::test

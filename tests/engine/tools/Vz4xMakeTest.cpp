@@ -1,0 +1,149 @@
+// vz4x-make as a user runs it: what it writes, and every command line it refuses, each
+// leaving no file behind.
+#include "EngineTestFiles.h"
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace {
+
+using namespace orv::test;
+
+struct ToolRun {
+    int exitCode;
+    std::string output;   // standard output and error
+};
+
+std::string Quoted(const std::string& argument)
+{
+    std::string quoted = "'";
+    for (const char c : argument)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+ToolRun RunTool(const std::vector<std::string>& arguments)
+{
+    std::string command = Quoted(ProgramPath("vz4x-make"));
+    for (const std::string& argument : arguments)
+        command += " " + Quoted(argument);
+    command += " 2>&1";
+    ToolRun run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buffer{};
+    while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
+        run.output.append(buffer.data(), read);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(Vz4xMake, WritesWhatItIsAsked)
+{
+    const TemporaryFolder folder;
+    const std::string output = folder.File("made.vz4x");
+    const ToolRun run = RunTool({"--type", "SeparateRGB", "--description", "Überdruck – 300 % <&>", "--source",
+                             SampleIcc("sRGB.icc"), "--target", SampleIcc("ISOcoated_v2_300_bas.icc"), "--intent",
+                             "Saturation", "--black-point-compensation", "--output", output});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    const auto profile = LoadProfile(output);
+    EXPECT_EQ(profile->GetText("VZ4ProfileType"), L"SeparateRGB");
+    EXPECT_EQ(profile->GetText("Description"), L"Überdruck – 300 % <&>");
+    EXPECT_EQ(profile->GetText("Conversion/RenderingIntent"), L"Saturation");
+    EXPECT_EQ(profile->GetText("Conversion/BlackPointCompensation"), L"true");
+    EXPECT_EQ(profile->GetText("Target/ICCProfile/ICCDescTag"), L"ISO Coated v2 300% (basICColor)");
+    EXPECT_EQ(profile->GetURL("Target/ICCProfile/URL").GetFileName(), L"ISOcoated_v2_300_bas.icc");
+    EXPECT_EQ(profile->GetData("Source/ICCProfile/Data"), ReadBytes(SampleIcc("sRGB.icc")));
+    EXPECT_EQ(profile->GetColorants(0), (std::vector<std::wstring>{L"Cyan", L"Magenta", L"Yellow"}));
+    EXPECT_FALSE(std::filesystem::exists(output + ".partial"));
+}
+
+TEST(Vz4xMake, NamesSidesAndColorantsAsGiven)
+{
+    const TemporaryFolder folder;
+    const std::string output = folder.File("link.vz4x");
+    const ToolRun run = RunTool({"--type", "UCRAndGCR", "--device-link", SampleIcc("ORV_ISOcoated_GCR_Medium_link.icc"),
+                             "--source-name", "Press A", "--target-name", "Press B", "--source-colorants",
+                             "Cyan,Magenta,Yellow,Black", "--target-colorants", "Cyan,Magenta,Yellow,Black",
+                             "--output", output});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto profile = LoadProfile(output);
+    EXPECT_EQ(profile->GetText("Source/ICCProfile/ICCDescTag"), L"Press A");
+    EXPECT_EQ(profile->GetText("Target/ICCProfile/ICCDescTag"), L"Press B");
+    EXPECT_TRUE(profile->GetData("Target/ICCProfile/Data").empty());
+    EXPECT_EQ(profile->GetText("Description"), L"");
+}
+
+TEST(Vz4xMake, RefusesAndLeavesNoFile)
+{
+    const TemporaryFolder folder;
+    const std::string output = folder.File("out.vz4x");
+    const std::string srgb = SampleIcc("sRGB.icc");
+    const std::string press = SampleIcc("ISOcoated_v2_300_bas.icc");
+    {
+        cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+        const cmsHPROFILE gray = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
+        cmsSaveProfileToFile(gray, folder.File("gray.icc").c_str());
+        cmsCloseProfile(gray);
+        cmsFreeToneCurve(gamma);
+    }
+    const std::vector<std::string> rgbToCmyk = {"--type", "RGB2CMYK", "--output", output};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> arguments = rgbToCmyk;
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return arguments;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"nothing", {}, 2, "--type is needed"},
+        {"no output", {"--type", "RGB2CMYK", "--source", srgb, "--target", press}, 2, "--output is needed"},
+        {"unknown option", with({"--colour", "red"}), 2, "unknown option --colour"},
+        {"option without value", {"--type", "RGB2CMYK", "--output"}, 2, "--output needs a value"},
+        {"unknown intent", with({"--source", srgb, "--target", press, "--intent", "Vivid"}), 2,
+         "--intent Vivid is no rendering intent"},
+        {"no target", with({"--source", srgb}), 2, "--target is needed unless the conversion is a device link"},
+        {"file and name for one side", with({"--source", srgb, "--source-name", "x", "--target", press}), 2,
+         "--source and --source-name exclude each other"},
+        {"empty colorant", with({"--source", srgb, "--target", press, "--source-colorants", "Cyan,,Yellow"}), 2,
+         "--source-colorants holds an empty colorant name"},
+        {"missing ICC file", with({"--source", folder.File("none.icc"), "--target", press}), 1, "does not exist"},
+        {"no ICC profile", with({"--source", Fixture("minimal.vz4x"), "--target", press}), 1,
+         "is no ICC profile that Little CMS can open"},
+        {"gray source", with({"--source", folder.File("gray.icc"), "--target", press}), 1,
+         "the source colour space is neither RGB nor CMYK"},
+        {"colorants that do not fit", with({"--source", srgb, "--target", press, "--source-colorants", "A,B,C,D"}), 1,
+         "the engine cannot be built from the profile: The conversion profile names 4 input colorants"},
+        {"device link without colorants of its own", with({"--device-link", srgb}), 1,
+         "the target colour space is neither RGB nor CMYK"},
+        {"device link that is none", with({"--device-link", srgb, "--target-colorants", "X,Y,Z"}), 1,
+         "The conversion profile's device link ICC profile is no device link"},
+        {"control character", with({"--source", srgb, "--target", press, "--description", "a\x01z"}), 1,
+         "The value Description holds a control character"},
+        {"output folder missing",
+         {"--type", "RGB2CMYK", "--source", srgb, "--target", press, "--output", folder.File("none/out.vz4x")}, 1,
+         "cannot write"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        EXPECT_FALSE(std::filesystem::exists(output));
+        EXPECT_FALSE(std::filesystem::exists(output + ".partial"));
+    }
+}
+
+} // namespace
