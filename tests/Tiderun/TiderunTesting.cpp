@@ -16,7 +16,6 @@
 #include <iterator>
 #include <stdexcept>
 #include <sstream>
-#include <variant>
 
 extern char** environ;
 
@@ -131,35 +130,12 @@ Descriptor FirstDotDescriptor(const FirstDotSettings& settings)
     return descriptor;
 }
 
-namespace {
-
-void PutValue(Descriptor& descriptor, FourCharID key, const Descriptor::Value& value)
-{
-    std::visit(
-        [&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, Host::Enumerated>)
-                descriptor.PutEnumerated(key, v.type, v.value);
-            else if constexpr (std::is_same_v<T, std::string>)
-                descriptor.PutString(key, v);
-            else if constexpr (std::is_same_v<T, double>)
-                descriptor.PutFloat(key, v);
-            else if constexpr (std::is_same_v<T, bool>)
-                descriptor.PutBoolean(key, v);
-            else
-                descriptor.PutInteger(key, v);
-        },
-        value);
-}
-
-} // namespace
-
 Descriptor WithoutKey(const Descriptor& descriptor, FourCharID key)
 {
     Descriptor result;
     for (const auto& [itemKey, value] : descriptor.Items()) {
         if (itemKey != key)
-            PutValue(result, itemKey, value);
+            result.PutValue(itemKey, value);
     }
     return result;
 }
