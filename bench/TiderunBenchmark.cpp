@@ -3,11 +3,14 @@
 // the same interleaved buffer with the same profiles, intent and flags (the host's sample
 // form, 0 = full ink, taken by the reversed formats). Each iteration times both in turn;
 // the counters take the best time of each, in processor time of the one thread that does
-// all the work, which a busy machine disturbs least. "ratio" is
-// the filter's throughput over the bare transform's (the goal: at least 0.85); "host_ms" is
-// the stand-in host's own share of a run, timed with a filter that only copies its tiles;
-// "first_layer_ms" and "next_layer_ms" (1024 x 1024 layers) show that the engine is built
-// for the first layer only.
+// all the work, which a busy machine disturbs least.
+//   ratio           the filter's throughput over the bare transform's (the goal: >= 0.85)
+//   host_ms         the stand-in host's own share of a run, timed with a filter that only
+//                   copies its tiles
+//   own_ratio       the ratio with that share taken out of the filter's time (an estimate:
+//                   the copying filter's own pass is taken out too)
+//   first_layer_ms, next_layer_ms   two 1024 x 1024 layers: the engine is built for the
+//                   first only
 #include "Host/Descriptor.h"
 #include "Host/Document.h"
 #include "Host/FilterModule.h"
@@ -178,6 +181,8 @@ void FilterOverBare(benchmark::State& state)
     state.counters["filter_ms"] = Milliseconds(filterBest);
     state.counters["host_ms"] = Milliseconds(hostBest);
     state.counters["ratio"] = std::chrono::duration<double>(bareBest) / std::chrono::duration<double>(filterBest);
+    state.counters["own_ratio"] =
+        std::chrono::duration<double>(bareBest) / std::chrono::duration<double>(filterBest - hostBest);
     state.counters["first_layer_ms"] = Milliseconds(firstLayer);
     state.counters["next_layer_ms"] = Milliseconds(nextLayer);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * pixels);

@@ -26,9 +26,10 @@ constexpr FourCharID kKeepPaperKey = FOUR_CHAR_ID("KPpT");
 constexpr FourCharID kResultKey = FOUR_CHAR_ID("Rslt");
 constexpr FourCharID kResultType = FOUR_CHAR_ID("TRsl");
 
-// Values of 'Cmd '.
+// Values of 'Cmd ', and the command before any was read.
 constexpr FourCharID kWrite = FOUR_CHAR_ID("Writ");
 constexpr FourCharID kInfo = FOUR_CHAR_ID("Info");
+constexpr FourCharID kNoCommand = FOUR_CHAR_ID("Unkn");
 
 // Values of 'CoMo' ('gChR', the second mode, converts like 'gCvn').
 constexpr FourCharID kFirstDotAdjustment = FOUR_CHAR_ID("gFDA");

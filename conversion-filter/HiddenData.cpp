@@ -269,7 +269,7 @@ void HiddenData::DoFinish()
 
 void HiddenData::ClearScriptParameters()
 {
-    command = kStatusUnknownCommand;
+    command = kNoCommand;
     conversion = 0;
     conversionMode = 0;
     profileFolder.clear();

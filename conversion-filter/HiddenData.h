@@ -3,6 +3,7 @@
 // same, and everything the filter does at the host's selectors.
 #pragma once
 
+#include "CommandCodes.h"
 #include "HostSDK/ActionDescriptorSuite.h"
 #include "HostSDK/FilterRecord.h"
 #include "HostSDK/HostTypes.h"
@@ -73,9 +74,9 @@ private:
 
     FilterRecord* filterRecord = nullptr;
     int16_t lastError = 0;
-    FourCharID command = FOUR_CHAR_ID("Unkn");
+    FourCharID command = CommandCodes::kNoCommand;
     FourCharID conversion = 0;
-    FourCharID status = FOUR_CHAR_ID("OK  ");
+    FourCharID status = CommandCodes::kStatusOK;
     FourCharID conversionMode = 0;
     // Read and kept; nothing uses it.
     std::string profileFolder;
