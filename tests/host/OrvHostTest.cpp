@@ -75,7 +75,7 @@ TEST_F(OrvHostFilter, ConvertsEachCase)
         if (c.in == ColorMode::RGB) {
             EXPECT_EQ(converted.LayerAt(0).planes[3].Sample(0, 0), 0) << "black carried in without ink, inverted";
         }
-        // Until the target ICC profile can be read, the output carries none rather than a wrong one.
+        // An instruction file is no conversion profile: the output carries no ICC profile rather than a wrong one.
         EXPECT_FALSE(converted.Profile());
         EXPECT_NE(result.errors.find("carries none"), std::string::npos) << result.errors;
     }

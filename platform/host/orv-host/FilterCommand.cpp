@@ -92,11 +92,6 @@ void CheckModeFits(const Document& document, const FilterCommandOptions& options
 
 } // namespace
 
-std::optional<IccProfile> NoTargetProfile(const std::string&)
-{
-    return std::nullopt;
-}
-
 FilterCommand::FilterCommand(FilterCommandOptions options, TargetProfileReader readTargetProfile)
     : _options(std::move(options)), _readTargetProfile(std::move(readTargetProfile))
 {

@@ -30,11 +30,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The target ICC profile that a conversion profile file holds, empty when it holds none.
-// Reading it needs the colour-engine library's profile reader; until that is linked,
-// NoTargetProfile stands in.
+// The target ICC profile that a conversion profile file holds, empty when it holds none
+// (the program reads it with ReadTargetProfile).
 using TargetProfileReader = std::function<std::optional<IccProfile>(const std::string& profilePath)>;
-std::optional<IccProfile> NoTargetProfile(const std::string& profilePath);
 
 class FilterCommand {
 public:

@@ -1,5 +1,6 @@
 // orv-host: runs the suite's plug-ins in the stand-in host from the command line.
 #include "FilterCommand.h"
+#include "TargetProfile.h"
 
 #include <iostream>
 #include <string>
@@ -15,7 +16,7 @@ int main(int argc, char** argv)
     }
     try {
         const auto options = FilterCommand::ParseArguments({arguments.begin() + 1, arguments.end()});
-        return FilterCommand(options, orv::Host::NoTargetProfile).Run();
+        return FilterCommand(options, orv::Host::ReadTargetProfile).Run();
     } catch (const orv::Host::UsageError& error) {
         std::cerr << "orv-host: " << error.what() << "\n" << FilterCommand::Usage();
         return 2;

@@ -1,0 +1,206 @@
+// Tiderun run by the stand-in host on a 4096 x 4096 CMYK layer in host tiles of 1024,
+// CMYK to CMYK with the sample profile CMYK2CMYK, against a bare Little CMS transform of
+// the same interleaved buffer with the same profiles, intent and flags (the host's sample
+// form, 0 = full ink, taken by the reversed formats). Each iteration times both in turn;
+// the counters take the best time of each, in processor time of the one thread that does
+// all the work, which a busy machine disturbs least.
+//   ratio           the filter's throughput over the bare transform's (the goal: >= 0.85)
+//   host_ms         the stand-in host's own share of a run, timed with a filter that only
+//                   copies its tiles
+//   own_ratio       the ratio with that share taken out of the filter's time (an estimate:
+//                   the copying filter's own pass is taken out too)
+//   first_layer_ms, next_layer_ms   two 1024 x 1024 layers: the engine is built for the
+//                   first only
+#include "Host/Descriptor.h"
+#include "Host/Document.h"
+#include "Host/FilterModule.h"
+#include "Host/FilterRunner.h"
+
+#include <benchmark/benchmark.h>
+#include <lcms2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace orv::Host;
+// The processor time of the calling thread: the host runs the filter on its own thread, so
+// this is all of a run's work, and the other programs of a shared machine are not counted.
+struct ThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<ThreadClock>;
+    static time_point now()
+    {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return time_point(std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec));
+    }
+};
+using Clock = ThreadClock;
+
+constexpr int kSide = 4096;
+constexpr int16_t kTile = 1024;
+
+struct ProfileCloser {
+    void operator()(cmsHPROFILE profile) const { cmsCloseProfile(profile); }
+};
+struct TransformDeleter {
+    void operator()(cmsHTRANSFORM transform) const { cmsDeleteTransform(transform); }
+};
+
+std::string SamplePath(const std::string& relative)
+{
+    return std::string(ORV_SOURCE_DIR) + "/samples/" + relative;
+}
+
+Descriptor ConversionDescriptor()
+{
+    Descriptor descriptor;
+    descriptor.PutEnumerated(FOUR_CHAR_ID("Cmd "), FOUR_CHAR_ID("TCmd"), FOUR_CHAR_ID("Writ"));
+    descriptor.PutEnumerated(FOUR_CHAR_ID("CoMo"), FOUR_CHAR_ID("TCvM"), FOUR_CHAR_ID("gCvn"));
+    descriptor.PutString(FOUR_CHAR_ID("Ppth"), SamplePath("profiles"));
+    descriptor.PutString(FOUR_CHAR_ID("Pfnm"), SamplePath("profiles/CMYK2CMYK.vz4x"));
+    descriptor.PutEnumerated(FOUR_CHAR_ID("Conc"), FOUR_CHAR_ID("TCnC"), FOUR_CHAR_ID("cC2C"));
+    return descriptor;
+}
+
+// The test filter's action that copies every tile from in to out, tile by tile as Tiderun asks.
+Descriptor CopyDescriptor()
+{
+    Descriptor descriptor;
+    descriptor.PutEnumerated(FOUR_CHAR_ID("Actn"), FOUR_CHAR_ID("TAct"), FOUR_CHAR_ID("Copy"));
+    return descriptor;
+}
+
+Document RandomLayer(int depth, int side)
+{
+    Document document(ColorMode::CMYK, depth, side, side, 0);
+    std::mt19937 random(1);
+    const uint32_t range = document.MaxSample() + 1u;
+    for (PixelPlane& plane : document.LayerAt(0).planes)
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                plane.SetSample(x, y, static_cast<uint16_t>(random() % range));
+    return document;
+}
+
+template <typename Sample>
+std::vector<Sample> Interleaved(const Document& document)
+{
+    std::vector<Sample> samples;
+    samples.reserve(static_cast<size_t>(document.Width()) * document.Height() * 4);
+    const Layer& layer = document.LayerAt(0);
+    for (int y = 0; y < document.Height(); ++y)
+        for (int x = 0; x < document.Width(); ++x)
+            for (const PixelPlane& plane : layer.planes)
+                samples.push_back(static_cast<Sample>(plane.Sample(x, y)));
+    return samples;
+}
+
+double Milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+Clock::duration TimeRun(FilterModule& module, Document& document, const Descriptor& descriptor)
+{
+    FilterRunOptions options;
+    options.tileSize = kTile;
+    const auto start = Clock::now();
+    const FilterRunReport report = FilterRunner(module).Run(document, descriptor, options);
+    const auto time = Clock::now() - start;
+    if (report.result != 0)
+        throw std::runtime_error("the filter failed: " + std::to_string(report.result) + " " + report.errorText);
+    return time;
+}
+
+template <typename Sample>
+void FilterOverBare(benchmark::State& state)
+{
+    constexpr int depth = sizeof(Sample) * 8;
+    FilterModule tiderun(TIDERUN_MODULE);
+    FilterModule copier(HOST_TEST_FILTER);
+    const Descriptor conversion = ConversionDescriptor();
+
+    // The first layer builds the engine; every later one reuses it.
+    Document first = RandomLayer(depth, kSide / 4);
+    const Clock::duration firstLayer = TimeRun(tiderun, first, conversion);
+    Document next = RandomLayer(depth, kSide / 4);
+    const Clock::duration nextLayer = TimeRun(tiderun, next, conversion);
+
+    Document document = RandomLayer(depth, kSide);
+    std::vector<Sample> input = Interleaved<Sample>(document);
+    std::vector<Sample> output(input.size());
+    const std::unique_ptr<void, ProfileCloser> source(
+        cmsOpenProfileFromFile(SamplePath("icc/ISOcoated_v2_300_bas.icc").c_str(), "r"));
+    const std::unique_ptr<void, ProfileCloser> target(
+        cmsOpenProfileFromFile(SamplePath("icc/ORV_Sample_Uncoated.icc").c_str(), "r"));
+    const cmsUInt32Number format = depth == 8 ? TYPE_CMYK_8_REV : TYPE_CMYK_16_REV;
+    const std::unique_ptr<void, TransformDeleter> bare(cmsCreateTransform(
+        source.get(), format, target.get(), format, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION));
+    if (!bare)
+        throw std::runtime_error("Little CMS cannot make the bare transform");
+    const auto pixels = static_cast<cmsUInt32Number>(kSide * kSide);
+
+    Clock::duration bareBest = Clock::duration::max();
+    Clock::duration filterBest = Clock::duration::max();
+    Clock::duration hostBest = Clock::duration::max();
+    bool filterFirst = false;
+    for (auto _ : state) {
+        const auto runBare = [&] {
+            const auto start = Clock::now();
+            cmsDoTransform(bare.get(), input.data(), output.data(), pixels);
+            benchmark::ClobberMemory();
+            return Clock::now() - start;
+        };
+        // Alternate the order, so that neither profits from the other's warm caches.
+        Clock::duration bareTime;
+        Clock::duration filterTime;
+        if (filterFirst) {
+            filterTime = TimeRun(tiderun, document, conversion);
+            bareTime = runBare();
+        } else {
+            bareTime = runBare();
+            filterTime = TimeRun(tiderun, document, conversion);
+        }
+        filterFirst = !filterFirst;
+        hostBest = std::min(hostBest, TimeRun(copier, document, CopyDescriptor()));
+        bareBest = std::min(bareBest, bareTime);
+        filterBest = std::min(filterBest, filterTime);
+        state.SetIterationTime(std::chrono::duration<double>(filterTime).count());
+    }
+    state.counters["bare_ms"] = Milliseconds(bareBest);
+    state.counters["filter_ms"] = Milliseconds(filterBest);
+    state.counters["host_ms"] = Milliseconds(hostBest);
+    state.counters["ratio"] = std::chrono::duration<double>(bareBest) / std::chrono::duration<double>(filterBest);
+    state.counters["own_ratio"] =
+        std::chrono::duration<double>(bareBest) / std::chrono::duration<double>(filterBest - hostBest);
+    state.counters["first_layer_ms"] = Milliseconds(firstLayer);
+    state.counters["next_layer_ms"] = Milliseconds(nextLayer);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * pixels);
+}
+
+void CmykToCmyk8(benchmark::State& state)
+{
+    FilterOverBare<uint8_t>(state);
+}
+
+void CmykToCmyk16(benchmark::State& state)
+{
+    FilterOverBare<uint16_t>(state);
+}
+
+} // namespace
+
+BENCHMARK(CmykToCmyk8)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(CmykToCmyk16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+BENCHMARK_MAIN();

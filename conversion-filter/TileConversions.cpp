@@ -1,0 +1,132 @@
+// Tile conversions: the samples into the engine's form in place, through the engine or
+// the tables, and back into the host's form, for one sample form chosen at set-up.
+#include "TileConversions.h"
+
+#include "SampleForms.h"
+
+#include <cstddef>
+#include <utility>
+
+namespace TileConversions {
+
+namespace {
+
+using orv::VZEngine::Engine::VZEngine;
+
+// The filter works on CMYK documents only; RGB travels in the first three planes.
+constexpr unsigned int kPlanes = 4;
+constexpr unsigned int kColorPlanes = 3;
+
+void LeaveTile(unsigned int, void*, void*) {}
+
+template <typename Form>
+TileConversion CmykToCmykTile(const VZEngine& engine)
+{
+    return [&engine](unsigned int pixelCount, void* inData, void* outData) {
+        auto* in = static_cast<typename Form::Sample*>(inData);
+        auto* out = static_cast<typename Form::Sample*>(outData);
+        const unsigned int samples = pixelCount * kPlanes;
+        ToEngine<Form>(in, samples);
+        engine.Process(pixelCount, in, samples, out, samples);
+        ToHost<Form>(out, samples);
+    };
+}
+
+template <typename Form>
+TileConversion RgbToCmykTile(const VZEngine& engine)
+{
+    return [&engine](unsigned int pixelCount, void* inData, void* outData) {
+        auto* in = static_cast<typename Form::Sample*>(inData);
+        auto* out = static_cast<typename Form::Sample*>(outData);
+        // Packed three to a pixel at the front of the input buffer: each write lands at or
+        // before the samples still to be read.
+        for (size_t pixel = 0; pixel < pixelCount; ++pixel)
+            for (size_t plane = 0; plane < kColorPlanes; ++plane)
+                in[pixel * kColorPlanes + plane] = Form::ToEngine(in[pixel * kPlanes + plane]);
+        engine.Process(pixelCount, in, pixelCount * kColorPlanes, out, pixelCount * kPlanes);
+        ToHost<Form>(out, pixelCount * kPlanes);
+    };
+}
+
+template <typename Form>
+TileConversion CmykToRgbTile(const VZEngine& engine)
+{
+    // The engine's three samples per pixel need a buffer of their own; it is kept for the
+    // run and grows to the largest tile.
+    return [&engine, colors = std::vector<typename Form::Sample>()](unsigned int pixelCount, void* inData,
+                                                                   void* outData) mutable {
+        auto* in = static_cast<typename Form::Sample*>(inData);
+        auto* out = static_cast<typename Form::Sample*>(outData);
+        colors.resize(size_t{pixelCount} * kColorPlanes);
+        ToEngine<Form>(in, pixelCount * kPlanes);
+        engine.Process(pixelCount, in, pixelCount * kPlanes, colors.data(), pixelCount * kColorPlanes);
+        for (size_t pixel = 0; pixel < pixelCount; ++pixel) {
+            for (size_t plane = 0; plane < kColorPlanes; ++plane)
+                out[pixel * kPlanes + plane] = Form::ToHost(colors[pixel * kColorPlanes + plane]);
+            out[pixel * kPlanes + kColorPlanes] = Form::kCarriedBlack;
+        }
+    };
+}
+
+template <typename Form>
+TileConversion FirstDotTile(FirstDotTables<typename Form::Sample> tables)
+{
+    return [tables = std::move(tables)](unsigned int pixelCount, void* inData, void* outData) {
+        auto* in = static_cast<typename Form::Sample*>(inData);
+        auto* out = static_cast<typename Form::Sample*>(outData);
+        const typename Form::Sample* const cyan = tables[0].data();
+        const typename Form::Sample* const magenta = tables[1].data();
+        const typename Form::Sample* const yellow = tables[2].data();
+        const typename Form::Sample* const black = tables[3].data();
+        ToEngine<Form>(in, pixelCount * kPlanes);
+        for (size_t pixel = 0; pixel < pixelCount; ++pixel) {
+            const size_t first = pixel * kPlanes;
+            out[first] = cyan[in[first]];
+            out[first + 1] = magenta[in[first + 1]];
+            out[first + 2] = yellow[in[first + 2]];
+            out[first + 3] = black[in[first + 3]];
+        }
+        ToHost<Form>(out, pixelCount * kPlanes);
+    };
+}
+
+TileConversion ForDepth(int depth, TileConversion eightBits, TileConversion sixteenBits)
+{
+    switch (depth) {
+    case 8:
+        return eightBits;
+    case 16:
+        return sixteenBits;
+    default:
+        return LeaveTile;
+    }
+}
+
+} // namespace
+
+TileConversion CmykToCmyk(const VZEngine& engine, int depth)
+{
+    return ForDepth(depth, CmykToCmykTile<SampleForm8>(engine), CmykToCmykTile<SampleForm16>(engine));
+}
+
+TileConversion RgbToCmyk(const VZEngine& engine, int depth)
+{
+    return ForDepth(depth, RgbToCmykTile<SampleForm8>(engine), RgbToCmykTile<SampleForm16>(engine));
+}
+
+TileConversion CmykToRgb(const VZEngine& engine, int depth)
+{
+    return ForDepth(depth, CmykToRgbTile<SampleForm8>(engine), CmykToRgbTile<SampleForm16>(engine));
+}
+
+TileConversion FirstDot(FirstDotTables<unsigned char> tables, int depth)
+{
+    return depth == 8 ? FirstDotTile<SampleForm8>(std::move(tables)) : TileConversion(LeaveTile);
+}
+
+TileConversion FirstDot(FirstDotTables<unsigned short> tables, int depth)
+{
+    return depth == 16 ? FirstDotTile<SampleForm16>(std::move(tables)) : TileConversion(LeaveTile);
+}
+
+} // namespace TileConversions

@@ -1,0 +1,73 @@
+// orv-host filter with Tiderun as its plug-in, as the README's main job runs it: the
+// converted TIFF carries the conversion profile's target ICC profile and the pixels the
+// filter gives in the host, and a failing profile writes nothing.
+#include "Host/TiffDocument.h"
+#include "HostSDK/HostErrors.h"
+#include "TemporaryFolder.h"
+#include "TiderunTesting.h"
+
+#include <filesystem>
+
+namespace orv::TiderunTest {
+namespace {
+
+class OrvHostFilterTest : public TiderunTest {
+protected:
+    orv::test::TemporaryFolder folder;
+    const std::string input = folder.File("in.tif");
+    const std::string output = folder.File("out.tif");
+};
+
+TEST_F(OrvHostFilterTest, WritesTheConvertedImageWithTheTargetProfile)
+{
+    struct Case {
+        const char* conversion;
+        const char* profile;
+        ColorMode in;
+        ColorMode out;
+        int depth;
+        const char* targetIcc;
+    } const cases[] = {
+        {"cmyk-to-cmyk", "CMYK2CMYK", ColorMode::CMYK, ColorMode::CMYK, 8, "ORV_Sample_Uncoated.icc"},
+        {"cmyk-to-cmyk", "TessavorOffset", ColorMode::CMYK, ColorMode::CMYK, 16, "ISOcoated_v2_300_bas.icc"},
+        {"rgb-to-cmyk", "RGB2CMYK", ColorMode::RGB, ColorMode::CMYK, 8, "ISOcoated_v2_300_bas.icc"},
+        {"cmyk-to-rgb", "CMYK2RGB", ColorMode::CMYK, ColorMode::RGB, 16, "sRGB.icc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.profile << " " << c.depth << " bits");
+        Document document(c.in, c.depth, 70, 45, 0);
+        FillSpread(document, 0);
+        WriteTiffDocument(document, input);
+
+        const ProgramResult result = RunProgram(ORV_HOST_PROGRAM, {"filter", "--profile", SampleProfile(c.profile),
+                                                                   "--case", c.conversion, input, output});
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        const Document converted = Host::ReadTiffDocument(output);
+        EXPECT_EQ(converted.Mode(), c.out);
+        EXPECT_EQ(converted.Depth(), c.depth);
+        ASSERT_TRUE(converted.Profile());
+        EXPECT_EQ(converted.Profile()->bytes, ReadBytes(SourcePath(std::string("samples/icc/") + c.targetIcc)));
+
+        // The same conversion in this process, on the same pixels as orv-host read them.
+        if (c.in == ColorMode::CMYK && c.out == ColorMode::CMYK) {
+            Document expected = Host::ReadTiffDocument(input);
+            ASSERT_EQ(Run(expected, ConversionDescriptor(SampleProfile(c.profile), FOUR_CHAR_ID("cC2C"))).result, noErr);
+            EXPECT_EQ(converted.LayerAt(0).planes, expected.LayerAt(0).planes);
+        }
+        std::filesystem::remove(output);
+    }
+}
+
+TEST_F(OrvHostFilterTest, ProfileFailureWritesNothing)
+{
+    Document document(ColorMode::CMYK, 8, 30, 20, 0);
+    WriteTiffDocument(document, input);
+    const ProgramResult result =
+        RunProgram(ORV_HOST_PROGRAM, {"filter", "--profile", folder.File("missing.vz4x"), input, output});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.errors.find("the filter failed: Profile could not be found"), std::string::npos) << result.errors;
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+} // namespace
+} // namespace orv::TiderunTest

@@ -1,0 +1,309 @@
+// Shared helpers of the filter's tests.
+#include "TiderunTesting.h"
+
+#include "VZEngine/Profile/VZFile.h"
+
+#include "TemporaryFolder.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <sstream>
+
+extern char** environ;
+
+namespace orv::Host {
+
+void PrintTo(const LiveObjectCounts& counts, std::ostream* out)
+{
+    *out << counts.descriptors << " descriptors, " << counts.handles << " handles, " << counts.suites << " suites";
+}
+
+} // namespace orv::Host
+
+namespace orv::TiderunTest {
+
+namespace {
+
+struct ProfileCloser {
+    void operator()(cmsHPROFILE profile) const { cmsCloseProfile(profile); }
+};
+using ProfileHandle = std::unique_ptr<void, ProfileCloser>;
+
+ProfileHandle OpenProfile(const std::vector<unsigned char>& bytes, const std::string& what)
+{
+    ProfileHandle profile(cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
+    if (!profile)
+        throw std::runtime_error("Little CMS cannot open the " + what);
+    return profile;
+}
+
+cmsUInt32Number IntentOf(const std::wstring& name)
+{
+    if (name == L"Perceptual")
+        return INTENT_PERCEPTUAL;
+    if (name == L"RelativeColorimetric")
+        return INTENT_RELATIVE_COLORIMETRIC;
+    if (name == L"Saturation")
+        return INTENT_SATURATION;
+    if (name == L"AbsoluteColorimetric")
+        return INTENT_ABSOLUTE_COLORIMETRIC;
+    throw std::runtime_error("unknown rendering intent");
+}
+
+} // namespace
+
+std::unique_ptr<Host::FilterModule> TiderunTest::_module;
+
+void TiderunTest::SetUpTestSuite()
+{
+    _module = std::make_unique<Host::FilterModule>(TIDERUN_MODULE);
+}
+
+void TiderunTest::TearDownTestSuite()
+{
+    _module.reset();
+}
+
+void TiderunTest::TearDown()
+{
+    EXPECT_EQ(Host::CountLiveObjects(), Host::LiveObjectCounts{}) << "host objects leaked";
+}
+
+FilterRunReport TiderunTest::Run(Document& document, const Descriptor& parameters, const FilterRunOptions& options)
+{
+    return Host::FilterRunner(Module()).Run(document, parameters, options);
+}
+
+FilterRunReport TiderunTest::Run(Document& document, const Descriptor& parameters)
+{
+    return Run(document, parameters, FilterRunOptions{});
+}
+
+Host::FilterModule& TiderunTest::Module()
+{
+    return *_module;
+}
+
+Descriptor ConversionDescriptor(const std::string& profilePath, FourCharID conversion)
+{
+    Descriptor descriptor;
+    descriptor.PutEnumerated(FOUR_CHAR_ID("Cmd "), FOUR_CHAR_ID("TCmd"), FOUR_CHAR_ID("Writ"));
+    descriptor.PutEnumerated(FOUR_CHAR_ID("CoMo"), FOUR_CHAR_ID("TCvM"), FOUR_CHAR_ID("gCvn"));
+    descriptor.PutString(FOUR_CHAR_ID("Ppth"), SourcePath("samples/profiles"));
+    descriptor.PutString(FOUR_CHAR_ID("Pfnm"), profilePath);
+    descriptor.PutEnumerated(FOUR_CHAR_ID("Conc"), FOUR_CHAR_ID("TCnC"), conversion);
+    return descriptor;
+}
+
+Descriptor InfoDescriptor()
+{
+    Descriptor descriptor;
+    descriptor.PutEnumerated(FOUR_CHAR_ID("Cmd "), FOUR_CHAR_ID("TCmd"), FOUR_CHAR_ID("Info"));
+    return descriptor;
+}
+
+Descriptor FirstDotDescriptor(const FirstDotSettings& settings)
+{
+    Descriptor descriptor;
+    descriptor.PutEnumerated(FOUR_CHAR_ID("Cmd "), FOUR_CHAR_ID("TCmd"), FOUR_CHAR_ID("Writ"));
+    descriptor.PutEnumerated(FOUR_CHAR_ID("CoMo"), FOUR_CHAR_ID("TCvM"), FOUR_CHAR_ID("gFDA"));
+    descriptor.PutString(FOUR_CHAR_ID("Ppth"), SourcePath("samples/profiles"));
+    descriptor.PutString(FOUR_CHAR_ID("Pfnm"), " ");
+    descriptor.PutEnumerated(FOUR_CHAR_ID("Conc"), FOUR_CHAR_ID("TCnC"), FOUR_CHAR_ID("cC2C"));
+    descriptor.PutFloat(FOUR_CHAR_ID("setK"), settings.black.percent);
+    descriptor.PutBoolean(FOUR_CHAR_ID("maxK"), settings.black.raise);
+    descriptor.PutFloat(FOUR_CHAR_ID("minC"), settings.cyan.percent);
+    descriptor.PutBoolean(FOUR_CHAR_ID("setC"), settings.cyan.raise);
+    descriptor.PutFloat(FOUR_CHAR_ID("minM"), settings.magenta.percent);
+    descriptor.PutBoolean(FOUR_CHAR_ID("setM"), settings.magenta.raise);
+    descriptor.PutFloat(FOUR_CHAR_ID("minY"), settings.yellow.percent);
+    descriptor.PutBoolean(FOUR_CHAR_ID("setY"), settings.yellow.raise);
+    descriptor.PutBoolean(FOUR_CHAR_ID("KPpT"), settings.keepPaper);
+    return descriptor;
+}
+
+Descriptor WithoutKey(const Descriptor& descriptor, FourCharID key)
+{
+    Descriptor result;
+    for (const auto& [itemKey, value] : descriptor.Items()) {
+        if (itemKey != key)
+            result.PutValue(itemKey, value);
+    }
+    return result;
+}
+
+Descriptor WithEnumerated(const Descriptor& descriptor, FourCharID key, FourCharID value)
+{
+    Descriptor result = descriptor;
+    const auto* old = descriptor.Get<Host::Enumerated>(key);
+    result.PutEnumerated(key, old ? old->type : FOUR_CHAR_ID("Enum"), value);
+    return result;
+}
+
+FourCharID ReplyStatus(const FilterRunReport& report)
+{
+    const auto* status = report.reply ? report.reply->Get<Host::Enumerated>(FOUR_CHAR_ID("Rslt")) : nullptr;
+    return status ? status->value : 0;
+}
+
+std::string SourcePath(const std::string& relative)
+{
+    const char* root = std::getenv("ORV_TEST_SOURCE_DIR");
+    if (!root || !*root)
+        throw std::runtime_error("ORV_TEST_SOURCE_DIR is not set; run the tests through ctest");
+    return std::string(root) + "/" + relative;
+}
+
+std::string SampleProfile(const std::string& name)
+{
+    return SourcePath("samples/profiles/" + name + ".vz4x");
+}
+
+std::vector<unsigned char> ReadBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), {});
+}
+
+void FillSpread(Document& document, int layerIndex)
+{
+    const uint32_t range = document.MaxSample() + 1u;
+    Host::Layer& layer = document.LayerAt(layerIndex);
+    uint32_t state = 12345u + static_cast<uint32_t>(layerIndex);
+    for (size_t p = 0; p < layer.planes.size(); ++p) {
+        for (int y = 0; y < document.Height(); ++y) {
+            for (int x = 0; x < document.Width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                layer.planes[p].SetSample(x, y, static_cast<uint16_t>((state >> 8) % range));
+            }
+        }
+        // Both ends of the range, in every plane, where the other planes vary.
+        layer.planes[p].SetSample(0, 0, 0);
+        layer.planes[p].SetSample(1, 0, document.MaxSample());
+        layer.planes[p].SetSample(static_cast<int>(p) + 2, 0, document.MaxSample() / 2);
+    }
+}
+
+ReferenceTransform::ReferenceTransform(const std::string& profilePath, cmsUInt32Number inputFormat,
+                                       cmsUInt32Number outputFormat)
+{
+    orv::VZEngine::Profile::VZFile file(orv::Kestrow::OSFilePath(profilePath, 0));
+    if (!file.Load())
+        throw std::runtime_error("cannot load " + profilePath);
+    const auto profile = file.GetProfile();
+    const cmsUInt32Number intent = IntentOf(profile->GetText("Conversion/RenderingIntent"));
+    const cmsUInt32Number flags =
+        profile->GetText("Conversion/BlackPointCompensation") == L"true" ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0;
+    if (profile->GetText("Conversion/Method") == L"DeviceLink") {
+        const ProfileHandle link = OpenProfile(profile->GetData("Conversion/DeviceLink/Data"), "device link");
+        _transform.reset(cmsCreateTransform(link.get(), inputFormat, nullptr, outputFormat, intent, flags));
+    } else {
+        const ProfileHandle source = OpenProfile(profile->GetData("Source/ICCProfile/Data"), "source profile");
+        const ProfileHandle target = OpenProfile(profile->GetData("Target/ICCProfile/Data"), "target profile");
+        _transform.reset(cmsCreateTransform(source.get(), inputFormat, target.get(), outputFormat, intent, flags));
+    }
+    if (!_transform)
+        throw std::runtime_error("Little CMS cannot make the reference transform of " + profilePath);
+}
+
+void ReferenceTransform::Apply(const void* input, void* output, cmsUInt32Number pixelCount) const
+{
+    cmsDoTransform(_transform.get(), input, output, pixelCount);
+}
+
+namespace {
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments)
+{
+    orv::test::TemporaryFolder folder;
+    const std::string outputPath = folder.File("stdout");
+    const std::string errorPath = folder.File("stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error("cannot start " + program);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ProgramResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output = ReadText(outputPath);
+    result.errors = ReadText(errorPath);
+    return result;
+}
+
+void MakeProfile(const std::string& path, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> line{"--output", path};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    const ProgramResult result = RunProgram(VZ4X_MAKE_PROGRAM, line);
+    if (result.exitCode != 0)
+        throw std::runtime_error("vz4x-make cannot write " + path + ": " + result.errors);
+}
+
+FileOpenCounter::FileOpenCounter(const std::string& path) : _descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+{
+    if (_descriptor < 0)
+        throw std::runtime_error("cannot make an inotify instance");
+    // Closings are watched too: the kernel merges an event into an identical one still
+    // unread, so two openings in a row would count as one.
+    if (inotify_add_watch(_descriptor, path.c_str(), IN_OPEN | IN_CLOSE) < 0) {
+        close(_descriptor);
+        throw std::runtime_error("cannot watch " + path + " for openings");
+    }
+}
+
+FileOpenCounter::~FileOpenCounter()
+{
+    if (_descriptor >= 0)
+        close(_descriptor);
+}
+
+int FileOpenCounter::Count()
+{
+    // The kernel queues every event before the opening call returns: reading until the
+    // queue is empty sees all openings so far.
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t length = read(_descriptor, buffer, sizeof buffer);
+        if (length <= 0)
+            break;
+        for (ssize_t offset = 0; offset < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+            if (event->mask & IN_OPEN)
+                ++_count;
+            offset += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return _count;
+}
+
+} // namespace orv::TiderunTest
