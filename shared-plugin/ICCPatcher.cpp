@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -138,14 +139,11 @@ bool ICCPatcher::findTag(const char* signature, const unsigned char*& data, unsi
 
 bool ICCPatcher::findTag(const char* signature, unsigned char*& data, unsigned long& tagSize)
 {
-    data = nullptr;
-    tagSize = 0;
-    Tag tag;
-    if (!locateTag(signature, tag))
-        return false;
-    data = profile + tag.offset;
-    tagSize = tag.size;
-    return true;
+    const unsigned char* found = nullptr;
+    const bool located = std::as_const(*this).findTag(signature, found, tagSize);
+    // The bytes are the caller's writable profile; only the const form hands them out read-only.
+    data = const_cast<unsigned char*>(found);
+    return located;
 }
 
 bool ICCPatcher::hasTag(const char* signature) const

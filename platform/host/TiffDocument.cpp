@@ -1,9 +1,9 @@
 // TIFF reading and writing through libtiff; libtiff's messages become the exceptions' text.
 #include "Host/TiffDocument.h"
 
+#include "InstalledProfiles.h"
 #include "PendingFile.h"
 
-#include <lcms2.h>
 #include <tiffio.h>
 
 #include <cstdarg>
@@ -23,10 +23,6 @@ using TiffFile = std::unique_ptr<TIFF, TiffCloser>;
 
 struct OpenOptionsFreer {
     void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
-};
-
-struct ProfileCloser {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
 };
 
 // Keeps libtiff's last error message for the exception.
@@ -57,17 +53,6 @@ TiffFile Open(const std::string& path, const char* mode, TiffMessages& messages)
 std::runtime_error Failure(const std::string& path, const std::string& what, const TiffMessages& messages)
 {
     return std::runtime_error(path + ": " + what + (messages.lastError.empty() ? "" : " (" + messages.lastError + ")"));
-}
-
-std::string DescriptionOf(const std::vector<unsigned char>& bytes)
-{
-    std::unique_ptr<void, ProfileCloser> profile(
-        cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
-    if (!profile)
-        return {};
-    char text[1024] = {};
-    cmsGetProfileInfoASCII(profile.get(), cmsInfoDescription, "en", "US", text, sizeof text);
-    return text;
 }
 
 // Host sample from a TIFF sample and back, for the mode and depth.
@@ -192,7 +177,7 @@ Document ReadTiffDocument(const std::string& path)
     if (TIFFGetField(tiff.get(), TIFFTAG_ICCPROFILE, &profileSize, &profileData) && profileSize > 0) {
         const auto* bytes = static_cast<const unsigned char*>(profileData);
         IccProfile profile{{}, std::vector<unsigned char>(bytes, bytes + profileSize)};
-        profile.name = DescriptionOf(profile.bytes);
+        profile.name = InstalledProfiles::DescriptionOf(profile.bytes);
         document.Profile() = std::move(profile);
     }
     return document;

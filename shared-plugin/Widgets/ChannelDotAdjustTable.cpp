@@ -7,23 +7,19 @@
 #include <QCoreApplication>
 #include <QListView>
 
-using ChannelDotRows::AnyChecked;
-using ChannelDotRows::At;
-using ChannelDotRows::ChannelCount;
-using ChannelDotRows::CheckBoxes;
-using ChannelDotRows::Column;
-using ChannelDotRows::MinimumDotSpins;
-using ChannelDotRows::PaintSwatches;
-using ChannelDotRows::SelectionErrorChange;
-
 namespace {
 // The task combo's first item, "Remove"; every other index is "Set".
 constexpr int RemoveTask = 0;
 constexpr int SetTask = 1;
 
-Column<QComboBox> TaskCombos(const Ui_ChannelDotAdjustTable& form)
+ChannelDotRows::Column<QComboBox> TaskCombos(const Ui_ChannelDotAdjustTable& form)
 {
     return {form._blackTaskCombo, form._cyanTaskCombo, form._magentaTaskCombo, form._yellowTaskCombo};
+}
+
+ChannelDotRows Rows(const Ui_ChannelDotAdjustTable& form)
+{
+    return ChannelDotRows(form, TaskCombos(form));
 }
 } // namespace
 
@@ -33,7 +29,7 @@ ChannelDotAdjustTable::ChannelDotAdjustTable(QWidget* parent)
     , _isInError(false)
 {
     _ui->setupUi(this);
-    PaintSwatches(*_ui);
+    Rows(*_ui).PaintSwatches();
     for (QComboBox* combo : TaskCombos(*_ui))
         SetupTaskCombo(combo);
     ConnectSignalAndSlots();
@@ -43,58 +39,50 @@ ChannelDotAdjustTable::~ChannelDotAdjustTable() = default;
 
 void ChannelDotAdjustTable::SetChecked(Channel channel, bool checked)
 {
-    QCheckBox* box = At(CheckBoxes(*_ui), channel);
-    if (!box)
-        return;
-    box->setChecked(checked);
-    UpdateUI();
+    if (Rows(*_ui).SetChecked(channel, checked))
+        UpdateUI();
 }
 
 bool ChannelDotAdjustTable::IsChecked(Channel channel) const
 {
-    const QCheckBox* box = At(CheckBoxes(*_ui), channel);
-    return box && box->isChecked();
+    return Rows(*_ui).IsChecked(channel);
 }
 
 QCheckBox* ChannelDotAdjustTable::GetChannelCheckBox(Channel channel) const
 {
-    return At(CheckBoxes(*_ui), channel);
+    return Rows(*_ui).CheckBox(channel);
 }
 
 double ChannelDotAdjustTable::GetDotValue(Channel channel) const
 {
-    const QDoubleSpinBox* spin = At(MinimumDotSpins(*_ui), channel);
-    return spin ? spin->value() : 0.0;
+    return ChannelDotRows::ValueOf(GetDotSpinBox(channel));
 }
 
 void ChannelDotAdjustTable::SetDotValue(Channel channel, double value)
 {
-    QDoubleSpinBox* spin = At(MinimumDotSpins(*_ui), channel);
-    if (!spin)
-        return;
-    spin->setValue(value);
-    UpdateUI();
+    if (ChannelDotRows::SetValue(GetDotSpinBox(channel), value))
+        UpdateUI();
 }
 
 QDoubleSpinBox* ChannelDotAdjustTable::GetDotSpinBox(Channel channel) const
 {
-    return At(MinimumDotSpins(*_ui), channel);
+    return Rows(*_ui).MinimumDotSpin(channel);
 }
 
 QComboBox* ChannelDotAdjustTable::GetTaskCombo(Channel channel) const
 {
-    return At(TaskCombos(*_ui), channel);
+    return ChannelDotRows::At(TaskCombos(*_ui), channel);
 }
 
 bool ChannelDotAdjustTable::IsSetTask(Channel channel) const
 {
-    const QComboBox* combo = At(TaskCombos(*_ui), channel);
+    const QComboBox* combo = GetTaskCombo(channel);
     return combo && combo->currentIndex() != RemoveTask;
 }
 
 void ChannelDotAdjustTable::SetIsSetTask(Channel channel, bool isSet)
 {
-    QComboBox* combo = At(TaskCombos(*_ui), channel);
+    QComboBox* combo = GetTaskCombo(channel);
     if (!combo)
         return;
     combo->setCurrentIndex(isSet ? SetTask : RemoveTask);
@@ -103,15 +91,7 @@ void ChannelDotAdjustTable::SetIsSetTask(Channel channel, bool isSet)
 
 void ChannelDotAdjustTable::UpdateUI()
 {
-    const Column<QCheckBox> boxes = CheckBoxes(*_ui);
-    const Column<QDoubleSpinBox> spins = MinimumDotSpins(*_ui);
-    const Column<QComboBox> combos = TaskCombos(*_ui);
-    for (int channel = 0; channel < ChannelCount; ++channel) {
-        const bool active = boxes[channel]->isChecked();
-        spins[channel]->setEnabled(active);
-        combos[channel]->setEnabled(active);
-    }
-    if (const std::optional<QString> error = SelectionErrorChange(_isInError, AnyChecked(boxes)))
+    if (const std::optional<QString> error = Rows(*_ui).Update(_isInError))
         emit Error(*error);
 }
 
@@ -153,23 +133,16 @@ void ChannelDotAdjustTable::SetupTaskCombo(QComboBox* combo)
 void ChannelDotAdjustTable::ConnectSignalAndSlots()
 {
     using Table = ChannelDotAdjustTable;
-    const auto toggled = &QCheckBox::toggled;
-    connect(_ui->_blackCheckBox, toggled, this, &Table::OnBlackChannelCheckBoxToggled);
-    connect(_ui->_cyanCheckBox, toggled, this, &Table::OnCyanChannelCheckBoxToggled);
-    connect(_ui->_magentaCheckBox, toggled, this, &Table::OnMagentaChannelCheckBoxToggled);
-    connect(_ui->_yellowCheckBox, toggled, this, &Table::OnYellowChannelCheckBoxToggled);
-
-    const auto spinChanged = qOverload<double>(&QDoubleSpinBox::valueChanged);
-    connect(_ui->_blackMinimumDotSpin, spinChanged, this, &Table::OnBlackDotSpinChanged);
-    connect(_ui->_cyanMinimumDotSpin, spinChanged, this, &Table::OnCyanDotSpinChanged);
-    connect(_ui->_magentaMinimumDotSpin, spinChanged, this, &Table::OnMagentaDotSpinChanged);
-    connect(_ui->_yellowMinimumDotSpin, spinChanged, this, &Table::OnYellowDotSpinChanged);
-
-    const auto indexChanged = qOverload<int>(&QComboBox::currentIndexChanged);
-    connect(_ui->_blackTaskCombo, indexChanged, this, &Table::OnBlackTaskComboValueChanged);
-    connect(_ui->_cyanTaskCombo, indexChanged, this, &Table::OnCyanTaskComboValueChanged);
-    connect(_ui->_magentaTaskCombo, indexChanged, this, &Table::OnMagentaTaskComboValueChanged);
-    connect(_ui->_yellowTaskCombo, indexChanged, this, &Table::OnYellowTaskComboValueChanged);
+    const ChannelDotRows rows = Rows(*_ui);
+    ChannelDotRows::Connect(rows.CheckBoxes(), &QCheckBox::toggled, this,
+                            {&Table::OnBlackChannelCheckBoxToggled, &Table::OnCyanChannelCheckBoxToggled,
+                             &Table::OnMagentaChannelCheckBoxToggled, &Table::OnYellowChannelCheckBoxToggled});
+    ChannelDotRows::Connect(rows.MinimumDotSpins(), qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+                            {&Table::OnBlackDotSpinChanged, &Table::OnCyanDotSpinChanged,
+                             &Table::OnMagentaDotSpinChanged, &Table::OnYellowDotSpinChanged});
+    ChannelDotRows::Connect(TaskCombos(*_ui), qOverload<int>(&QComboBox::currentIndexChanged), this,
+                            {&Table::OnBlackTaskComboValueChanged, &Table::OnCyanTaskComboValueChanged,
+                             &Table::OnMagentaTaskComboValueChanged, &Table::OnYellowTaskComboValueChanged});
 }
 
 void ChannelDotAdjustTable::OnBlackChannelCheckBoxToggled(bool checked)

@@ -5,9 +5,35 @@
 
 #include <algorithm>
 
-namespace ChannelDotRows {
+double ChannelDotRows::ValueOf(const QDoubleSpinBox* spin)
+{
+    return spin ? spin->value() : 0.0;
+}
 
-void PaintSwatches(const Column<QLabel>& swatches)
+bool ChannelDotRows::SetValue(QDoubleSpinBox* spin, double value)
+{
+    if (!spin)
+        return false;
+    spin->setValue(value);
+    return true;
+}
+
+bool ChannelDotRows::IsChecked(int channel) const
+{
+    const QCheckBox* box = CheckBox(channel);
+    return box && box->isChecked();
+}
+
+bool ChannelDotRows::SetChecked(int channel, bool checked) const
+{
+    QCheckBox* box = CheckBox(channel);
+    if (!box)
+        return false;
+    box->setChecked(checked);
+    return true;
+}
+
+void ChannelDotRows::PaintSwatches() const
 {
     static const char* const styleSheets[ChannelCount] = {
         "QLabel { background-color : black; color : black; }",
@@ -16,16 +42,18 @@ void PaintSwatches(const Column<QLabel>& swatches)
         "QLabel { background-color : yellow; color : yellow; }",
     };
     for (int channel = 0; channel < ChannelCount; ++channel)
-        swatches[channel]->setStyleSheet(styleSheets[channel]);
+        _swatches[channel]->setStyleSheet(styleSheets[channel]);
 }
 
-bool AnyChecked(const Column<QCheckBox>& boxes)
+std::optional<QString> ChannelDotRows::Update(bool& isInError) const
 {
-    return std::any_of(boxes.begin(), boxes.end(), [](const QCheckBox* box) { return box->isChecked(); });
-}
-
-std::optional<QString> SelectionErrorChange(bool& isInError, bool anyChecked)
-{
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        const bool active = _checkBoxes[channel]->isChecked();
+        _minimumDotSpins[channel]->setEnabled(active);
+        _ownValues[channel]->setEnabled(active);
+    }
+    const bool anyChecked =
+        std::any_of(_checkBoxes.begin(), _checkBoxes.end(), [](const QCheckBox* box) { return box->isChecked(); });
     if (isInError && anyChecked) {
         isInError = false;
         return QString();
@@ -36,5 +64,3 @@ std::optional<QString> SelectionErrorChange(bool& isInError, bool anyChecked)
     }
     return std::nullopt;
 }
-
-} // namespace ChannelDotRows

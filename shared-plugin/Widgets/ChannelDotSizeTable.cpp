@@ -4,20 +4,16 @@
 #include "ChannelDotRows.h"
 #include "ui_ChannelDotSizeTable.h"
 
-using ChannelDotRows::AnyChecked;
-using ChannelDotRows::At;
-using ChannelDotRows::ChannelCount;
-using ChannelDotRows::CheckBoxes;
-using ChannelDotRows::Column;
-using ChannelDotRows::MinimumDotSpins;
-using ChannelDotRows::PaintSwatches;
-using ChannelDotRows::SelectionErrorChange;
-
 namespace {
-Column<QDoubleSpinBox> MaximumDotSpins(const Ui_ChannelDotSizeTable& form)
+ChannelDotRows::Column<QDoubleSpinBox> MaximumDotSpins(const Ui_ChannelDotSizeTable& form)
 {
     return {form._blackMaximumDotSpin, form._cyanMaximumDotSpin, form._magentaMaximumDotSpin,
             form._yellowMaximumDotSpin};
+}
+
+ChannelDotRows Rows(const Ui_ChannelDotSizeTable& form)
+{
+    return ChannelDotRows(form, MaximumDotSpins(form));
 }
 } // namespace
 
@@ -27,7 +23,7 @@ ChannelDotSizeTable::ChannelDotSizeTable(QWidget* parent)
     , _isInError(false)
 {
     _ui->setupUi(this);
-    PaintSwatches(*_ui);
+    Rows(*_ui).PaintSwatches();
     ConnectSignalAndSlots();
 }
 
@@ -35,75 +31,55 @@ ChannelDotSizeTable::~ChannelDotSizeTable() = default;
 
 void ChannelDotSizeTable::SetChecked(Channel channel, bool checked)
 {
-    QCheckBox* box = At(CheckBoxes(*_ui), channel);
-    if (!box)
-        return;
-    box->setChecked(checked);
-    UpdateUI();
+    if (Rows(*_ui).SetChecked(channel, checked))
+        UpdateUI();
 }
 
 bool ChannelDotSizeTable::IsChecked(Channel channel) const
 {
-    const QCheckBox* box = At(CheckBoxes(*_ui), channel);
-    return box && box->isChecked();
+    return Rows(*_ui).IsChecked(channel);
 }
 
 QCheckBox* ChannelDotSizeTable::GetChannelCheckBox(Channel channel) const
 {
-    return At(CheckBoxes(*_ui), channel);
+    return Rows(*_ui).CheckBox(channel);
 }
 
 double ChannelDotSizeTable::GetDotValue(Channel channel) const
 {
-    const QDoubleSpinBox* spin = At(MinimumDotSpins(*_ui), channel);
-    return spin ? spin->value() : 0.0;
+    return ChannelDotRows::ValueOf(GetDotSpinBox(channel));
 }
 
 void ChannelDotSizeTable::SetDotValue(Channel channel, double value)
 {
-    QDoubleSpinBox* spin = At(MinimumDotSpins(*_ui), channel);
-    if (!spin)
-        return;
-    spin->setValue(value);
-    UpdateUI();
+    if (ChannelDotRows::SetValue(GetDotSpinBox(channel), value))
+        UpdateUI();
 }
 
 QDoubleSpinBox* ChannelDotSizeTable::GetDotSpinBox(Channel channel) const
 {
-    return At(MinimumDotSpins(*_ui), channel);
+    return Rows(*_ui).MinimumDotSpin(channel);
 }
 
 QDoubleSpinBox* ChannelDotSizeTable::GetMaxDotSpinBox(Channel channel) const
 {
-    return At(MaximumDotSpins(*_ui), channel);
+    return ChannelDotRows::At(MaximumDotSpins(*_ui), channel);
 }
 
 double ChannelDotSizeTable::GetMaximumDot(Channel channel) const
 {
-    const QDoubleSpinBox* spin = At(MaximumDotSpins(*_ui), channel);
-    return spin ? spin->value() : 0.0;
+    return ChannelDotRows::ValueOf(GetMaxDotSpinBox(channel));
 }
 
 void ChannelDotSizeTable::SetMaximumDot(Channel channel, double value)
 {
-    QDoubleSpinBox* spin = At(MaximumDotSpins(*_ui), channel);
-    if (!spin)
-        return;
-    spin->setValue(value);
-    UpdateUI();
+    if (ChannelDotRows::SetValue(GetMaxDotSpinBox(channel), value))
+        UpdateUI();
 }
 
 void ChannelDotSizeTable::UpdateUI()
 {
-    const Column<QCheckBox> boxes = CheckBoxes(*_ui);
-    const Column<QDoubleSpinBox> minimumSpins = MinimumDotSpins(*_ui);
-    const Column<QDoubleSpinBox> maximumSpins = MaximumDotSpins(*_ui);
-    for (int channel = 0; channel < ChannelCount; ++channel) {
-        const bool active = boxes[channel]->isChecked();
-        minimumSpins[channel]->setEnabled(active);
-        maximumSpins[channel]->setEnabled(active);
-    }
-    if (const std::optional<QString> error = SelectionErrorChange(_isInError, AnyChecked(boxes)))
+    if (const std::optional<QString> error = Rows(*_ui).Update(_isInError))
         emit Error(*error);
 }
 
@@ -135,36 +111,27 @@ void ChannelDotSizeTable::SendMaximumDotSpinChangedSignal(Channel channel, doubl
 void ChannelDotSizeTable::ConnectSignalAndSlots()
 {
     using Table = ChannelDotSizeTable;
-    const auto toggled = &QCheckBox::toggled;
-    connect(_ui->_blackCheckBox, toggled, this, &Table::OnBlackChannelCheckBoxToggled);
-    connect(_ui->_cyanCheckBox, toggled, this, &Table::OnCyanChannelCheckBoxToggled);
-    connect(_ui->_magentaCheckBox, toggled, this, &Table::OnMagentaChannelCheckBoxToggled);
-    connect(_ui->_yellowCheckBox, toggled, this, &Table::OnYellowChannelCheckBoxToggled);
-
+    const ChannelDotRows rows = Rows(*_ui);
     const auto spinChanged = qOverload<double>(&QDoubleSpinBox::valueChanged);
-    connect(_ui->_blackMinimumDotSpin, spinChanged, this, &Table::OnBlackDotSpinChanged);
-    connect(_ui->_cyanMinimumDotSpin, spinChanged, this, &Table::OnCyanDotSpinChanged);
-    connect(_ui->_magentaMinimumDotSpin, spinChanged, this, &Table::OnMagentaDotSpinChanged);
-    connect(_ui->_yellowMinimumDotSpin, spinChanged, this, &Table::OnYellowDotSpinChanged);
-
-    connect(_ui->_blackMaximumDotSpin, spinChanged, this, &Table::OnBlackMaximumDotSpinChanged);
-    connect(_ui->_cyanMaximumDotSpin, spinChanged, this, &Table::OnCyanMaximumDotSpinChanged);
-    connect(_ui->_magentaMaximumDotSpin, spinChanged, this, &Table::OnMagentaMaximumDotSpinChanged);
-    connect(_ui->_yellowMaximumDotSpin, spinChanged, this, &Table::OnYellowMaximumDotSpinChanged);
+    ChannelDotRows::Connect(rows.CheckBoxes(), &QCheckBox::toggled, this,
+                            {&Table::OnBlackChannelCheckBoxToggled, &Table::OnCyanChannelCheckBoxToggled,
+                             &Table::OnMagentaChannelCheckBoxToggled, &Table::OnYellowChannelCheckBoxToggled});
+    ChannelDotRows::Connect(rows.MinimumDotSpins(), spinChanged, this,
+                            {&Table::OnBlackDotSpinChanged, &Table::OnCyanDotSpinChanged,
+                             &Table::OnMagentaDotSpinChanged, &Table::OnYellowDotSpinChanged});
+    ChannelDotRows::Connect(MaximumDotSpins(*_ui), spinChanged, this,
+                            {&Table::OnBlackMaximumDotSpinChanged, &Table::OnCyanMaximumDotSpinChanged,
+                             &Table::OnMagentaMaximumDotSpinChanged, &Table::OnYellowMaximumDotSpinChanged});
 }
 
 void ChannelDotSizeTable::ShowMiniumValues(bool show)
 {
-    _ui->_minimumDotLabel->setVisible(show);
-    for (QDoubleSpinBox* spin : MinimumDotSpins(*_ui))
-        spin->setVisible(show);
+    ChannelDotRows::ShowColumn(_ui->_minimumDotLabel, Rows(*_ui).MinimumDotSpins(), show);
 }
 
 void ChannelDotSizeTable::ShowMaximumValues(bool show)
 {
-    _ui->_maximumDotLabel->setVisible(show);
-    for (QDoubleSpinBox* spin : MaximumDotSpins(*_ui))
-        spin->setVisible(show);
+    ChannelDotRows::ShowColumn(_ui->_maximumDotLabel, MaximumDotSpins(*_ui), show);
 }
 
 void ChannelDotSizeTable::SetMinimumColumnText(QString text)

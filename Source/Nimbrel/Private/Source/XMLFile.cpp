@@ -2,22 +2,16 @@
 #include "Nimbrel/XMLFile.h"
 
 #include "Nimbrel/TextConversions.h"
-#include "ParserErrorHandler.h"
 #include "ParserLibrary.h"
-#include "SafeParserSettings.h"
+#include "SafeLSParser.h"
 
-#include <xercesc/dom/DOMConfiguration.hpp>
-#include <xercesc/dom/DOMLSParser.hpp>
-#include <xercesc/dom/DOMLSSerializer.hpp>
 #include <xercesc/util/XMLException.hpp>
-#include <xercesc/util/XMLUni.hpp>
 
 namespace orv::Nimbrel {
 
 namespace {
 
 using orv::Kestrow::FSRef::FilePath;
-using xercesc::XMLUni;
 
 XMLChString PathURI(const orv::Kestrow::OSFilePath& path)
 {
@@ -29,33 +23,17 @@ XMLChString PathURI(const orv::Kestrow::OSFilePath& path)
 std::unique_ptr<XMLDocument> XMLFile::Load(const orv::Kestrow::OSFilePath& path,
                                            const orv::Kestrow::TaskFace& task) const
 {
-    try {
-        InitializeParserLibrary();
-    } catch (const xercesc::XMLException&) {
-        return nullptr;
-    }
-    xercesc::DOMImplementationLS* implementation = GetLSImplementation();
+    xercesc::DOMImplementationLS* implementation = GetInitializedLSImplementation();
     if (implementation == nullptr)
         return nullptr;
-    // The parser keeps pointers to both: they must outlive it.
-    ParserErrorHandler errorHandler(task.GetStatusMessageCollector());
-    SafeParserSettings safeSettings;
-    XercesPtr<xercesc::DOMLSParser> parser(
-        implementation->createLSParser(xercesc::DOMImplementationLS::MODE_SYNCHRONOUS, nullptr));
-    if (parser == nullptr)
+    SafeLSParser parser(*implementation, task.GetStatusMessageCollector());
+    if (!parser.IsCreated())
         return nullptr;
-    xercesc::DOMConfiguration* configuration = parser->getDomConfig();
-    if (configuration->canSetParameter(XMLUni::fgXercesUserAdoptsDOMDocument, true))
-        configuration->setParameter(XMLUni::fgXercesUserAdoptsDOMDocument, true);
-    if (configuration->canSetParameter(XMLUni::fgDOMErrorHandler, static_cast<const void*>(&errorHandler)))
-        configuration->setParameter(XMLUni::fgDOMErrorHandler, static_cast<const void*>(&errorHandler));
 
     std::unique_ptr<XMLDocument> result;
     try {
-        safeSettings.ApplyTo(*parser);
-        XercesPtr<xercesc::DOMDocument> document(parser->parseURI(PathURI(path).c_str()));
-        // A fatal error fails the load even when the parser made a document of what it read.
-        if (document == nullptr || errorHandler.Failed())
+        XercesPtr<xercesc::DOMDocument> document = parser.ParseURI(PathURI(path).c_str());
+        if (document == nullptr)
             return nullptr;
         result = std::make_unique<XMLDocument>();
         result->SetXercesDocument(document.release());
@@ -76,20 +54,12 @@ std::unique_ptr<XMLDocument> XMLFile::Load(const orv::Kestrow::OSFilePath& path)
 bool XMLFile::Save(const XMLDocument& document, const orv::Kestrow::OSFilePath& path,
                    const orv::Kestrow::TaskFace&) const
 {
-    try {
-        InitializeParserLibrary();
-    } catch (const xercesc::XMLException&) {
-        return false;
-    }
-    xercesc::DOMImplementationLS* implementation = GetLSImplementation();
+    xercesc::DOMImplementationLS* implementation = GetInitializedLSImplementation();
     if (implementation == nullptr)
         return false;
-    XercesPtr<xercesc::DOMLSSerializer> serializer(implementation->createLSSerializer());
+    XercesPtr<xercesc::DOMLSSerializer> serializer = CreateLSSerializer(*implementation, true);
     if (serializer == nullptr)
         return false;
-    xercesc::DOMConfiguration* configuration = serializer->getDomConfig();
-    if (configuration->canSetParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true))
-        configuration->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
     const xercesc::DOMNode* node = document.GetXercesDocument();
     if (node == nullptr)
         return false;

@@ -2,65 +2,43 @@
 #include "Nimbrel/XMLString.h"
 
 #include "Nimbrel/ToXMLChHelper.h"
-#include "ParserErrorHandler.h"
 #include "ParserLibrary.h"
-#include "SafeParserSettings.h"
+#include "SafeLSParser.h"
 
 #include <Kestrow/TaskFace.h>
 
-#include <xercesc/dom/DOMConfiguration.hpp>
 #include <xercesc/dom/DOMLSInput.hpp>
 #include <xercesc/dom/DOMLSOutput.hpp>
-#include <xercesc/dom/DOMLSParser.hpp>
-#include <xercesc/dom/DOMLSSerializer.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
 namespace orv::Nimbrel {
 
 namespace {
 
-using xercesc::XMLUni;
-
 const ToXMLChHelper g_stringEncoding("UTF-8");
 const ToXMLChHelper g_wstringEncoding("UTF-32");
 
 std::unique_ptr<XMLDocument> Parse(const XMLByte* bytes, XMLSize_t byteCount, const ToXMLChHelper& encoding)
 {
-    try {
-        InitializeParserLibrary();
-    } catch (const xercesc::XMLException&) {
-        return nullptr;
-    }
-    xercesc::DOMImplementationLS* implementation = GetLSImplementation();
+    xercesc::DOMImplementationLS* implementation = GetInitializedLSImplementation();
     if (implementation == nullptr)
         return nullptr;
-    // The parser keeps pointers to these: they must outlive it. The messages of this
-    // task are read by nobody; the handler is there to notice fatal errors, after which
-    // the parser would hand out a document of what it had read so far.
-    orv::Kestrow::TaskFace unreadTask;
-    ParserErrorHandler errorHandler(unreadTask.GetStatusMessageCollector());
-    SafeParserSettings safeSettings;
-    XercesPtr<xercesc::DOMLSParser> parser(
-        implementation->createLSParser(xercesc::DOMImplementationLS::MODE_SYNCHRONOUS, nullptr));
+    // Nobody reads the messages of this task; the parser reports to it so that a fatal
+    // error fails the load instead of handing out a document of what was read so far.
+    SafeLSParser parser(*implementation, orv::Kestrow::TaskFace().GetStatusMessageCollector());
     XercesPtr<xercesc::DOMLSInput> input(implementation->createLSInput());
-    if (parser == nullptr || input == nullptr)
+    if (!parser.IsCreated() || input == nullptr)
         return nullptr;
-    xercesc::DOMConfiguration* configuration = parser->getDomConfig();
-    if (configuration->canSetParameter(XMLUni::fgXercesUserAdoptsDOMDocument, true))
-        configuration->setParameter(XMLUni::fgXercesUserAdoptsDOMDocument, true);
 
     try {
-        configuration->setParameter(XMLUni::fgDOMErrorHandler, static_cast<const void*>(&errorHandler));
-        safeSettings.ApplyTo(*parser);
         xercesc::MemBufInputSource source(bytes, byteCount, u"XMLString::Load", false);
         source.setEncoding(encoding.AsXMLCh());
         input->setEncoding(encoding.AsXMLCh());
         input->setByteStream(&source);
-        XercesPtr<xercesc::DOMDocument> document(parser->parse(input.get()));
-        if (document == nullptr || errorHandler.Failed())
+        XercesPtr<xercesc::DOMDocument> document = parser.Parse(*input);
+        if (document == nullptr)
             return nullptr;
         auto result = std::make_unique<XMLDocument>();
         result->SetXercesDocument(document.release());
@@ -77,24 +55,15 @@ template <typename Text>
 bool Serialise(const xercesc::DOMNode* node, const XMLString::OptionalParameters* options,
                const ToXMLChHelper* encoding, Text& text, bool& written)
 {
-    try {
-        InitializeParserLibrary();
-    } catch (const xercesc::XMLException&) {
-        return false;
-    }
-    xercesc::DOMImplementationLS* implementation = GetLSImplementation();
+    xercesc::DOMImplementationLS* implementation = GetInitializedLSImplementation();
     if (implementation == nullptr)
         return false;
-    XercesPtr<xercesc::DOMLSSerializer> serializer(implementation->createLSSerializer());
+    XercesPtr<xercesc::DOMLSSerializer> serializer = CreateLSSerializer(*implementation, false);
     XercesPtr<xercesc::DOMLSOutput> output(implementation->createLSOutput());
     if (serializer == nullptr || output == nullptr)
         return false;
-    xercesc::DOMConfiguration* configuration = serializer->getDomConfig();
-    if (configuration->canSetParameter(XMLUni::fgDOMWRTFormatPrettyPrint, false))
-        configuration->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, false);
-    if (options != nullptr && options->omitXmlDeclaration
-        && configuration->canSetParameter(XMLUni::fgDOMXMLDeclaration, false))
-        configuration->setParameter(XMLUni::fgDOMXMLDeclaration, false);
+    if (options != nullptr && options->omitXmlDeclaration)
+        SetParameterWhenPossible(*serializer->getDomConfig(), xercesc::XMLUni::fgDOMXMLDeclaration, false);
 
     xercesc::MemBufFormatTarget target(1023);
     output->setByteStream(&target);
