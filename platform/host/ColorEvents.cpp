@@ -6,9 +6,8 @@
 #include "Host/Workspace.h"
 #include "HostSDK/HostErrors.h"
 #include "InstalledProfiles.h"
+#include "LittleCmsOwners.h"
 #include "ProfileConverter.h"
-
-#include <lcms2.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,18 +40,17 @@ std::optional<Bounds> RectangleOf(const Descriptor& arguments)
 
 ColorMode ModeOfProfile(const IccProfile& profile, bool& known)
 {
-    cmsHPROFILE opened = cmsOpenProfileFromMem(profile.bytes.data(), static_cast<cmsUInt32Number>(profile.bytes.size()));
+    const auto opened = LittleCms::OpenProfile(profile.bytes.data(), profile.bytes.size());
     known = opened != nullptr;
     ColorMode mode = ColorMode::Lab;
     if (opened) {
-        switch (cmsGetColorSpace(opened)) {
+        switch (cmsGetColorSpace(opened.get())) {
         case cmsSigRgbData: mode = ColorMode::RGB; break;
         case cmsSigCmykData: mode = ColorMode::CMYK; break;
         case cmsSigGrayData: mode = ColorMode::Grayscale; break;
         case cmsSigLabData: mode = ColorMode::Lab; break;
         default: known = false; break;
         }
-        cmsCloseProfile(opened);
     }
     return mode;
 }

@@ -3,21 +3,16 @@
 
 #include "Host/Workspace.h"
 
-#include <lcms2.h>
+#include "LittleCmsOwners.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 
 namespace orv::Host {
 
 namespace {
-
-struct ProfileCloser {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
 
 std::vector<unsigned char> ReadBytes(const std::filesystem::path& path)
 {
@@ -29,8 +24,7 @@ std::vector<unsigned char> ReadBytes(const std::filesystem::path& path)
 
 std::string InstalledProfiles::DescriptionOf(const std::vector<unsigned char>& bytes)
 {
-    std::unique_ptr<void, ProfileCloser> profile(
-        cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
+    const auto profile = LittleCms::OpenProfile(bytes.data(), bytes.size());
     if (!profile)
         return {};
     char text[1024] = {};

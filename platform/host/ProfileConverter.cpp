@@ -1,8 +1,7 @@
 // Document conversion between ICC profiles, with the corner link for 2-grid-point profiles.
 #include "ProfileConverter.h"
 
-#include <lcms2.h>
-#include <lcms2_plugin.h>
+#include "LittleCmsOwners.h"
 
 #include <array>
 #include <memory>
@@ -13,22 +12,10 @@ namespace orv::Host {
 
 namespace {
 
-struct ContextDeleter {
-    void operator()(cmsContext context) const { cmsDeleteContext(context); }
-};
-struct ProfileDeleter {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-struct TransformDeleter {
-    void operator()(void* transform) const { cmsDeleteTransform(transform); }
-};
-struct PipelineDeleter {
-    void operator()(cmsPipeline* pipeline) const { cmsPipelineFree(pipeline); }
-};
-using Context = std::unique_ptr<_cmsContext_struct, ContextDeleter>;
-using Profile = std::unique_ptr<void, ProfileDeleter>;
-using Transform = std::unique_ptr<void, TransformDeleter>;
-using Pipeline = std::unique_ptr<cmsPipeline, PipelineDeleter>;
+using LittleCms::Context;
+using LittleCms::Pipeline;
+using LittleCms::Profile;
+using LittleCms::Transform;
 
 // One context per conversion, whose error handler keeps Little CMS's last message.
 struct Engine {
