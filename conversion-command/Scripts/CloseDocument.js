@@ -1,0 +1,2 @@
+// Closes the active document; the host asks the user about unsaved changes.
+app.activeDocument.close(SaveOptions.PROMPTTOSAVECHANGES);

@@ -1,0 +1,188 @@
+// Shared helpers of Velthorn's tests.
+#include "VelthornTestSupport.h"
+
+#include "HostSuites.h"
+
+#include "Host/DescriptorList.h"
+#include "HostCommon/PIUSuites.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace orv::Host {
+
+void PrintTo(const LiveObjectCounts& counts, std::ostream* out)
+{
+    *out << counts.descriptors << " descriptors, " << counts.references << " references, " << counts.lists
+         << " lists, " << counts.handles << " handles, " << counts.zstrings << " Z-strings, " << counts.suites
+         << " suites";
+}
+
+} // namespace orv::Host
+
+namespace orv::test {
+
+namespace {
+
+std::string gLogFile;
+
+} // namespace
+
+HostTest::HostTest() : HostTest(std::string())
+{
+}
+
+HostTest::HostTest(const std::string& pluginFolder)
+    : home("HOME", folder.File("home").c_str()),
+      support("ORV_SUPPORT_DIR", folder.File("support").c_str()),
+      workspace(Host::WorkspaceOptions{pluginFolder, {}})
+{
+    std::filesystem::create_directories(IccFolder());
+    std::filesystem::create_directories(folder.Path() / "support");
+    gBasicSuite = Host::GetBasicSuite();
+    gPluginRef = nullptr;
+}
+
+void HostTest::TearDown()
+{
+    ExpectNoLiveHostObjects("the test");
+}
+
+void HostTest::ExpectNoLiveHostObjects(const std::string& operation)
+{
+    PIUSuitesRelease();
+    EXPECT_EQ(Host::CountLiveObjects(), Host::LiveObjectCounts{}) << "host objects left after " << operation;
+}
+
+std::vector<Host::LoggedCall> HostTest::Plays() const
+{
+    std::vector<Host::LoggedCall> plays;
+    for (const auto& call : workspace.Log()) {
+        if (call.kind == Host::CallKind::Play)
+            plays.push_back(call);
+    }
+    return plays;
+}
+
+std::string HostTest::IccFolder() const
+{
+    return folder.File("home/Library/ColorSync/Profiles");
+}
+
+std::string HostTest::SupportFile(const std::string& name) const
+{
+    return folder.File("support/" + name);
+}
+
+Host::Reference LayerAt(uint32_t index)
+{
+    return Host::Reference().Add(Host::ReferencePart::Index(FOUR_CHAR_ID("Lyr "), index));
+}
+
+Host::Reference Target(DescriptorClassID desiredClass)
+{
+    return Host::Reference().Add(Host::ReferencePart::Enumerated(desiredClass, FOUR_CHAR_ID("Ordn"), FOUR_CHAR_ID("Trgt")));
+}
+
+Host::Reference PixelSelection()
+{
+    return Host::Reference().Add(Host::ReferencePart::Property(FOUR_CHAR_ID("Chnl"), FOUR_CHAR_ID("fsel")));
+}
+
+Host::Descriptor On(const Host::Reference& reference)
+{
+    Host::Descriptor descriptor;
+    descriptor.PutReference(FOUR_CHAR_ID("null"), reference);
+    return descriptor;
+}
+
+Host::Descriptor OnList(const Host::Reference& reference)
+{
+    Host::DescriptorList list;
+    list.Add(reference);
+    Host::Descriptor descriptor;
+    descriptor.PutList(FOUR_CHAR_ID("null"), std::move(list));
+    return descriptor;
+}
+
+std::string PlaysText(const std::vector<Host::LoggedCall>& plays)
+{
+    std::string text;
+    for (const auto& play : plays)
+        text += "\n  " + play.ToText();
+    return text;
+}
+
+void SetLogFile(const std::string& path)
+{
+    gLogFile = path;
+}
+
+size_t LogSize()
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(gLogFile, error);
+    return error ? 0 : static_cast<size_t>(size);
+}
+
+std::vector<std::string> LogMessagesSince(size_t mark)
+{
+    const std::string text = ReadText(gLogFile);
+    std::istringstream lines(mark < text.size() ? text.substr(mark) : std::string());
+    std::vector<std::string> messages;
+    // Each line: "dd.MM.yyyy hh:mm:ss:zzz  - " and the message.
+    const std::string stamp = "  - ";
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find(stamp);
+        messages.push_back(at == std::string::npos ? line : line.substr(at + stamp.size()));
+    }
+    return messages;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments)
+{
+    const TemporaryFolder outputFolder;
+    const std::string outputPath = outputFolder.File("output");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error("cannot start " + program);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ProgramResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.output = ReadText(outputPath);
+    return result;
+}
+
+} // namespace orv::test

@@ -1,0 +1,81 @@
+// What Velthorn's tests share: a stand-in host workspace with folders of the test's own
+// and a check that no host object outlives a test, the references and descriptors that the
+// plug-in sends, the process log, files and programs.
+#pragma once
+
+#include "ScopedEnvironment.h"
+#include "TemporaryFolder.h"
+
+#include "Host/Descriptor.h"
+#include "Host/Document.h"
+#include "Host/HostObjects.h"
+#include "Host/Reference.h"
+#include "Host/Workspace.h"
+#include "HostSDK/ActionControlSuite.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace orv::Host {
+void PrintTo(const LiveObjectCounts& counts, std::ostream* out);
+} // namespace orv::Host
+
+namespace orv::test {
+
+// A workspace of the stand-in host whose suites the plug-in's code reaches, with a home
+// (and its ICC folder) and a support folder of the test's own. After every test no
+// descriptor, reference, list, handle, Z-string or suite acquisition is left.
+class HostTest : public testing::Test {
+protected:
+    HostTest();
+    // With the plug-ins that the description files of the folder name.
+    explicit HostTest(const std::string& pluginFolder);
+    void TearDown() override;
+
+    // Fails the test when host objects or suite acquisitions are left after `operation`;
+    // the suites that the plug-in's code keeps are given back first.
+    void ExpectNoLiveHostObjects(const std::string& operation);
+    // The plays since the workspace's log was last cleared.
+    std::vector<Host::LoggedCall> Plays() const;
+    std::string IccFolder() const;
+    std::string SupportFile(const std::string& name) const;
+
+    TemporaryFolder folder;
+    ScopedEnvironment home;
+    ScopedEnvironment support;
+    Host::Workspace workspace;
+};
+
+// The plug-in's references, as the host keeps them.
+Host::Reference LayerAt(uint32_t index);
+Host::Reference Target(DescriptorClassID desiredClass);
+Host::Reference PixelSelection();
+// A descriptor whose 'null' is the reference.
+Host::Descriptor On(const Host::Reference& reference);
+// A descriptor whose 'null' is a list of the one reference (show and hide).
+Host::Descriptor OnList(const Host::Reference& reference);
+
+// The text of every play, one a line, for failure messages.
+std::string PlaysText(const std::vector<Host::LoggedCall>& plays);
+
+// The process log of the plug-in: its size now, and the messages written since a size,
+// each without its time stamp.
+void SetLogFile(const std::string& path);
+size_t LogSize();
+std::vector<std::string> LogMessagesSince(size_t mark);
+
+std::string ReadText(const std::string& path);
+void WriteText(const std::string& path, const std::string& text);
+
+struct ProgramResult {
+    int exitCode = -1;
+    std::string output;
+};
+// Runs the program with the arguments in this process's environment; its standard output
+// and error together.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+
+} // namespace orv::test
