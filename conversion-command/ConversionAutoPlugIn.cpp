@@ -42,9 +42,10 @@ int ConversionAutoPlugIn::Main(const char* caller, const char* selector, Automat
 
 int ConversionAutoPlugIn::DoIt(AutomationMessage*)
 {
-    // This build carries no conversion run: a Do It must not tell the host that it converted.
+    // This build carries no conversion run yet: the command refuses, as it refuses any run
+    // it cannot do, rather than tell the host that it converted.
     Logger::WriteToLog(QStringLiteral("Dravelin DoIt: FAILED - no conversion run in this build"));
-    return errHostCannotPlay;
+    return userCanceledErr;
 }
 
 void ConversionAutoPlugIn::CopyMissingIccProfiles()

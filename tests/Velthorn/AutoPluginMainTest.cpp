@@ -108,7 +108,7 @@ TEST_F(AutoPluginMainTest, EveryMessageIsLoggedAndAnswered)
         {"SP Interface", "Startup", 0, {}},
         {"SP Interface", "About", 0, {}},
         {"SP Interface", "Something else", 0, {}},
-        {"PS Photoshop", "Do It", errHostCannotPlay, {kDoItRefused}},
+        {"PS Photoshop", "Do It", userCanceledErr, {kDoItRefused}},
         {"PS Photoshop", "Something else", 0, {}},
         {"Another caller", "Do It", 0, {}},
         {"", "", 0, {}},
@@ -141,7 +141,7 @@ TEST_F(AutoPluginMainTest, DoItTellsTheHostThatNothingWasConverted)
         SCOPED_TRACE(option);
         const size_t mark = LogSize();
         const orv::Host::DoItResult done = plugin->DoIt(option, recorded);
-        EXPECT_EQ(done.result, errHostCannotPlay);
+        EXPECT_EQ(done.result, userCanceledErr);
         ASSERT_TRUE(done.descriptor) << "the recorded parameters stay the host's";
         EXPECT_EQ(*done.descriptor, recorded);
         EXPECT_EQ(Count(LogMessagesSince(mark), kDoItRefused), 1u);
@@ -186,7 +186,7 @@ TEST_F(AutoPluginMainTest, ShutdownUnloadAndReloadStartAgain)
     const size_t mark = LogSize();
     EXPECT_EQ(plugin->Send("SP Access", "Reload", nullptr), 0);
     EXPECT_NE(QCoreApplication::instance(), nullptr);
-    EXPECT_EQ(plugin->Send("PS Photoshop", "Do It", &parameters), errHostCannotPlay) << "a new command object";
+    EXPECT_EQ(plugin->Send("PS Photoshop", "Do It", &parameters), userCanceledErr) << "a new command object";
     const auto lines = LogMessagesSince(mark);
     EXPECT_EQ(Count(lines, "QT Application created"), 1u);
     EXPECT_EQ(Count(lines, kDoItRefused), 1u);
