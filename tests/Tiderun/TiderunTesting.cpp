@@ -5,19 +5,13 @@
 
 #include "TemporaryFolder.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/inotify.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <sstream>
-
-extern char** environ;
 
 namespace orv::Host {
 
@@ -219,45 +213,6 @@ ReferenceTransform::ReferenceTransform(const std::string& profilePath, cmsUInt32
 void ReferenceTransform::Apply(const void* input, void* output, cmsUInt32Number pixelCount) const
 {
     cmsDoTransform(_transform.get(), input, output, pixelCount);
-}
-
-namespace {
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-} // namespace
-
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments)
-{
-    orv::test::TemporaryFolder folder;
-    const std::string outputPath = folder.File("stdout");
-    const std::string errorPath = folder.File("stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error("cannot start " + program);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ProgramResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.output = ReadText(outputPath);
-    result.errors = ReadText(errorPath);
-    return result;
 }
 
 void MakeProfile(const std::string& path, const std::vector<std::string>& arguments)

@@ -8,6 +8,7 @@
 #include "Host/FilterModule.h"
 #include "Host/FilterRunner.h"
 #include "Host/HostObjects.h"
+#include "RunProgram.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -95,13 +96,8 @@ private:
     std::unique_ptr<void, TransformDeleter> _transform;
 };
 
-struct ProgramResult {
-    int exitCode = -1;
-    std::string output;
-    std::string errors;
-};
-// Runs a program with the arguments, its standard output and error captured.
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+using orv::test::ProgramResult;
+using orv::test::RunProgram;
 
 // Writes a conversion profile file with vz4x-make; the arguments follow "--output path".
 void MakeProfile(const std::string& path, const std::vector<std::string>& arguments);

@@ -15,7 +15,7 @@ void ExpectQtStartsFrom(const fs::path& layout)
     ASSERT_EQ(std::getenv("QT_QPA_PLATFORM_PLUGIN_PATH"), nullptr);
     ASSERT_EQ(std::getenv("QT_PLUGIN_PATH"), nullptr);
     const auto probe = orv::test::RunProgram(VELTHORN_QT_START_PROBE, {(layout / "lib").string()});
-    ASSERT_EQ(probe.exitCode, 0) << probe.output;
+    ASSERT_EQ(probe.exitCode, 0) << probe.output << probe.errors;
     EXPECT_NE(probe.output.find("widget application: yes\n"), std::string::npos) << probe.output;
     EXPECT_NE(probe.output.find("platform: offscreen\n"), std::string::npos) << probe.output;
     const std::string prefix = "library path: ";

@@ -6,16 +6,9 @@
 #include "Host/DescriptorList.h"
 #include "HostCommon/PIUSuites.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace orv::Host {
 
@@ -145,44 +138,6 @@ std::vector<std::string> LogMessagesSince(size_t mark)
         messages.push_back(at == std::string::npos ? line : line.substr(at + stamp.size()));
     }
     return messages;
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments)
-{
-    const TemporaryFolder outputFolder;
-    const std::string outputPath = outputFolder.File("output");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const auto& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error("cannot start " + program);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ProgramResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.output = ReadText(outputPath);
-    return result;
 }
 
 } // namespace orv::test

@@ -3,8 +3,10 @@
 // plug-in sends, the process log, files and programs.
 #pragma once
 
+#include "RunProgram.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
+#include "TextFiles.h"
 
 #include "Host/Descriptor.h"
 #include "Host/Document.h"
@@ -67,15 +69,6 @@ void SetLogFile(const std::string& path);
 size_t LogSize();
 std::vector<std::string> LogMessagesSince(size_t mark);
 
-std::string ReadText(const std::string& path);
-void WriteText(const std::string& path, const std::string& text);
 
-struct ProgramResult {
-    int exitCode = -1;
-    std::string output;
-};
-// Runs the program with the arguments in this process's environment; its standard output
-// and error together.
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments);
 
 } // namespace orv::test

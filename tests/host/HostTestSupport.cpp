@@ -4,17 +4,11 @@
 #include "TemporaryFolder.h"
 
 #include <lcms2.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace orv::Host {
 
@@ -37,19 +31,6 @@ std::vector<unsigned char> Save(void* profile)
 }
 
 } // namespace
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 HostEnvironment::HostEnvironment()
     : _home("HOME", _folder.File("home").c_str()), _support("ORV_SUPPORT_DIR", _folder.File("support").c_str())
@@ -132,32 +113,6 @@ std::vector<unsigned char> CmykProfileBytes()
     cmsPipelineInsertStage(lut.get(), cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
     cmsWriteTag(profile.get(), cmsSigAToB0Tag, lut.get());
     return Save(profile.get());
-}
-
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments)
-{
-    orv::test::TemporaryFolder folder;
-    const std::string outputPath = folder.File("stdout"), errorPath = folder.File("stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const auto& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error("cannot start " + program);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ProgramResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.output = ReadText(outputPath);
-    result.errors = ReadText(errorPath);
-    return result;
 }
 
 } // namespace orv::Host

@@ -5,8 +5,10 @@
 #include "Host/Descriptor.h"
 #include "Host/Document.h"
 #include "Host/HostObjects.h"
+#include "RunProgram.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
+#include "TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +20,8 @@ namespace orv::Host {
 
 void PrintTo(const LiveObjectCounts& counts, std::ostream* out);
 
-// Text written into a file, replacing it.
-void WriteText(const std::string& path, const std::string& text);
-std::string ReadText(const std::string& path);
+using orv::test::ReadText;
+using orv::test::WriteText;
 
 // Every test leaves no descriptor, handle or suite acquisition behind.
 class HostTest : public testing::Test {
@@ -58,12 +59,7 @@ std::vector<unsigned char> SrgbProfileBytes();
 // A small CMYK output profile whose description is "Test CMYK".
 std::vector<unsigned char> CmykProfileBytes();
 
-struct ProgramResult {
-    int exitCode = -1;
-    std::string output;
-    std::string errors;
-};
-// Runs a program with the arguments, its standard output and error captured.
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+using orv::test::ProgramResult;
+using orv::test::RunProgram;
 
 } // namespace orv::Host
