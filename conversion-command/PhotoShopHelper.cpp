@@ -287,14 +287,25 @@ int PhotoShopHelper::HasBackgroundLayer(bool& has)
     });
 }
 
+namespace {
+
+// The layer count N and whether index 0, the background layer, exists: the range of
+// layer indices that the layer walks visit.
+int GetLayerCountAndBackground(int& count, bool& background)
+{
+    if (const int error = PhotoShopHelper::GetNumberOfLayers(count))
+        return error;
+    return PhotoShopHelper::HasBackgroundLayer(background);
+}
+
+} // namespace
+
 int PhotoShopHelper::GetVisibleLayers(std::vector<int>& visible)
 {
     visible.clear();
     int count = 0;
     bool background = false;
-    if (const int error = GetNumberOfLayers(count))
-        return error;
-    if (const int error = HasBackgroundLayer(background))
+    if (const int error = GetLayerCountAndBackground(count, background))
         return error;
     for (int index = background ? 0 : 1; index <= count; ++index) {
         if (IsLayerVisible(index))
@@ -586,9 +597,7 @@ int PhotoShopHelper::GetSelectedLayersIndirect(std::vector<int>& selected)
     selected.clear();
     int count = 0;
     bool background = false;
-    if (const int error = GetNumberOfLayers(count))
-        return error;
-    if (const int error = HasBackgroundLayer(background))
+    if (const int error = GetLayerCountAndBackground(count, background))
         return error;
     if (count == 0 && background) {
         selected.push_back(0);

@@ -76,4 +76,14 @@ std::shared_ptr<orv::VZEngine::Profile::VZProfile> LoadProfile(const std::string
     return file.GetProfile();
 }
 
+std::vector<unsigned char> SavedProfile(cmsHPROFILE profile)
+{
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::vector<unsigned char> bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
 } // namespace orv::test

@@ -5,6 +5,8 @@
 
 #include "Kestrow/OSFilePath.h"
 
+#include <lcms2.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,8 @@ std::string Fixture(const std::string& fileName);     // tests/engine/fixtures/v
 orv::Kestrow::OSFilePath OSPath(const std::string& path);
 std::vector<unsigned char> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+// The bytes of a profile that Little CMS made; the profile is closed.
+std::vector<unsigned char> SavedProfile(cmsHPROFILE profile);
 // Loads a conversion profile file that must load.
 std::shared_ptr<orv::VZEngine::Profile::VZProfile> LoadProfile(const std::string& path);
 

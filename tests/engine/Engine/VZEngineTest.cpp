@@ -232,16 +232,6 @@ private:
     std::shared_ptr<VZProfile> base;
 };
 
-std::vector<unsigned char> SavedProfile(cmsHPROFILE profile)
-{
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<unsigned char> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
 std::vector<unsigned char> GrayProfile()
 {
     cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);

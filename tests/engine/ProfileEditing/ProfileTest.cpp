@@ -13,22 +13,12 @@ using ORV::ICCConversion::ProfileEditing::Profile;
 using ORV::ICCConversion::ProfileEditing::ProfileInfo;
 using namespace orv::test;
 
-std::vector<unsigned char> Saved(cmsHPROFILE profile)
-{
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<unsigned char> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
 std::vector<unsigned char> GrayBytes()
 {
     cmsToneCurve* gamma = cmsBuildGamma(nullptr, 1.8);
     const cmsHPROFILE gray = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
     cmsFreeToneCurve(gamma);
-    return Saved(gray);
+    return SavedProfile(gray);
 }
 
 struct Known {
@@ -44,7 +34,7 @@ std::vector<Known> KnownProfiles()
         {"sRGB", ReadBytes(SampleIcc("sRGB.icc")), L"sRGB built-in", cmsSigRgbData},
         {"press", ReadBytes(SampleIcc("ISOcoated_v2_300_bas.icc")), L"ISO Coated v2 300% (basICColor)", cmsSigCmykData},
         {"gray", GrayBytes(), L"gray built-in", cmsSigGrayData},
-        {"Lab", Saved(cmsCreateLab4Profile(nullptr)), L"Lab identity built-in", cmsSigLabData},
+        {"Lab", SavedProfile(cmsCreateLab4Profile(nullptr)), L"Lab identity built-in", cmsSigLabData},
     };
 }
 
