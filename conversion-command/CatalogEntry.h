@@ -5,7 +5,6 @@
 #include "Quenmark/Vz4ProfileInfo.h"
 
 #include <QString>
-#include <QStringList>
 #include <QStringRef>
 #include <QtGlobal>
 

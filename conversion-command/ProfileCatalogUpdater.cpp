@@ -18,7 +18,7 @@ ProfileCatalogUpdater::ProfileCatalogUpdater(AwsBucketDownloader* downloader, QO
     const QString profilePath = Environment::GetProfilePath();
     QDir().mkpath(profilePath);
     // The parent of the profile folder, even when that could not be made.
-    dataDir = QDir(QFileInfo(QDir(profilePath).absolutePath()).absolutePath());
+    dataDir = QDir(QFileInfo(profilePath).absolutePath());
 }
 
 bool ProfileCatalogUpdater::Synchronize()
