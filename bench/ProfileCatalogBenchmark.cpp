@@ -1,12 +1,19 @@
 // The profile catalog's load, in wall-clock time (the load runs on a worker thread while
 // the main thread waits in its event loop); each figure is the best of the iterations.
-//   CatalogLoad/2000, CatalogLoad/20000   a vendor catalog of that many entries, half of
-//                   them outdated, their files present or absent, nothing to adopt
-//     load_ms       one load (the goal: under 50 ms for 2,000 entries)
-//     times_2000    the 20,000-entry load over the 2,000-entry one (the goal: at most 12)
+//   CatalogLoad     vendor catalogs of 2,000 and of 20,000 entries, half of them outdated,
+//                   their files present or absent, nothing to adopt; each iteration loads
+//                   both, in turns
+//     load_2000_ms  the best load of 2,000 entries (the goal: under 50 ms)
+//     load_20000_ms the best load of 20,000 entries
+//     times_2000    the median over the iterations of the 20,000-entry load over the
+//                   2,000-entry one (the goal: at most 12)
 //   Adoption        200 unlisted valid profile files (copies of a small sample profile)
 //                   adopted by one load, beside 200 bare constructions of their records
-//     ratio         the load over the bare constructions (the goal: at most 1.10)
+//     ratio         the load over the bare constructions in processor time of the whole
+//                   process (both threads), the median of the iterations, each of which
+//                   times the two side by side (the goal: at most 1.10)
+//     wall_ratio    the same in wall-clock time
+//     load_ms, bare_ms   the best wall-clock times
 //   CatalogDateScan the catalog-date scan of the 20,000-entry catalog, whose time stamp
 //                   stands at its end, so the whole document is read
 //     scan_ms       one scan
@@ -26,8 +33,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -44,12 +54,50 @@ double Milliseconds(Clock::duration duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-template <typename Work>
-Clock::duration TimeOf(Work&& work)
+// The processor time of the whole process: the load's worker thread and the main
+// thread that waits for it.
+struct ProcessClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<ProcessClock>;
+    static time_point now()
+    {
+        timespec time{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+        return time_point(std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec));
+    }
+};
+
+template <typename TimingClock = Clock, typename Work>
+typename TimingClock::duration TimeOf(Work&& work)
 {
-    const Clock::time_point start = Clock::now();
+    const typename TimingClock::time_point start = TimingClock::now();
     work();
-    return Clock::now() - start;
+    return TimingClock::now() - start;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The wall-clock and processor time of one piece of work.
+struct Times {
+    Clock::duration wall;
+    ProcessClock::duration processor;
+};
+
+template <typename Work>
+Times BothTimesOf(Work&& work)
+{
+    Times times{};
+    times.processor = TimeOf<ProcessClock>([&] { times.wall = TimeOf(work); });
+    return times;
 }
 
 // The folders of one run, made once and removed at its end.
@@ -117,31 +165,48 @@ void UseSupportFolder(const QString& path)
     setenv("ORV_SUPPORT_DIR", path.toUtf8().constData(), 1);
 }
 
-double bestLoad2000Ms = 0;
+// One load of the support folder's catalogs, without the destruction of its lists.
+Clock::duration TimeLoad(const QString& support, int* outdated)
+{
+    UseSupportFolder(support);
+    std::unique_ptr<ProfileCatalog> catalog;
+    const Clock::duration time = TimeOf([&] { catalog = std::make_unique<ProfileCatalog>(nullptr, nullptr); });
+    *outdated = catalog->GetOutdatedProfiles().size();
+    return time;
+}
 
 void CatalogLoad(benchmark::State& state)
 {
-    const int count = static_cast<int>(state.range(0));
-    UseSupportFolder(Folders::Get().VendorSupport(count));
-    Clock::duration best = Clock::duration::max();
-    int outdated = 0;
+    const QString small = Folders::Get().VendorSupport(2000);
+    const QString large = Folders::Get().VendorSupport(20000);
+    Clock::duration bestSmall = Clock::duration::max();
+    Clock::duration bestLarge = Clock::duration::max();
+    // The two sizes side by side, in turns; the ratio of each pair, and their median.
+    std::vector<double> ratios;
+    int outdatedSmall = 0;
+    int outdatedLarge = 0;
+    bool smallFirst = true;
     for (auto _ : state) {
-        std::unique_ptr<ProfileCatalog> catalog;
-        const Clock::duration time = TimeOf([&] { catalog = std::make_unique<ProfileCatalog>(nullptr, nullptr); });
-        outdated = catalog->GetOutdatedProfiles().size();
-        // The old lists go outside the timing.
-        catalog.reset();
-        best = std::min(best, time);
-        state.SetIterationTime(std::chrono::duration<double>(time).count());
+        Clock::duration timeSmall{};
+        Clock::duration timeLarge{};
+        if (smallFirst) {
+            timeSmall = TimeLoad(small, &outdatedSmall);
+            timeLarge = TimeLoad(large, &outdatedLarge);
+        } else {
+            timeLarge = TimeLoad(large, &outdatedLarge);
+            timeSmall = TimeLoad(small, &outdatedSmall);
+        }
+        smallFirst = !smallFirst;
+        bestSmall = std::min(bestSmall, timeSmall);
+        bestLarge = std::min(bestLarge, timeLarge);
+        ratios.push_back(std::chrono::duration<double>(timeLarge) / std::chrono::duration<double>(timeSmall));
+        state.SetIterationTime(std::chrono::duration<double>(timeSmall + timeLarge).count());
     }
-    if (outdated != count / 2)
+    if (outdatedSmall != 1000 || outdatedLarge != 10000)
         state.SkipWithError("the catalog does not hold the outdated profiles it should");
-    state.counters["load_ms"] = Milliseconds(best);
-    if (count == 2000)
-        bestLoad2000Ms = Milliseconds(best);
-    else if (bestLoad2000Ms > 0)
-        state.counters["times_2000"] = Milliseconds(best) / bestLoad2000Ms;
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * count);
+    state.counters["load_2000_ms"] = Milliseconds(bestSmall);
+    state.counters["load_20000_ms"] = Milliseconds(bestLarge);
+    state.counters["times_2000"] = Median(ratios);
 }
 
 void Adoption(benchmark::State& state)
@@ -155,29 +220,64 @@ void Adoption(benchmark::State& state)
             all << file.absoluteFilePath();
         return all;
     }();
-    Clock::duration bestLoad = Clock::duration::max();
-    Clock::duration bestBare = Clock::duration::max();
+    Times bestLoad{Clock::duration::max(), ProcessClock::duration::max()};
+    Times bestBare = bestLoad;
+    const auto keepBest = [](Times& best, const Times& times) {
+        best.wall = std::min(best.wall, times.wall);
+        best.processor = std::min(best.processor, times.processor);
+    };
     int adopted = 0;
-    for (auto _ : state) {
+    const auto timeLoad = [&] {
         // Without the custom catalog of the previous load, every file is new again.
         QFile::remove(customCatalog);
         std::unique_ptr<ProfileCatalog> catalog;
-        const Clock::duration load = TimeOf([&] { catalog = std::make_unique<ProfileCatalog>(nullptr, nullptr); });
+        const Times load = BothTimesOf([&] { catalog = std::make_unique<ProfileCatalog>(nullptr, nullptr); });
         adopted = catalog->GetRgbToCmykProfiles().size();
         catalog.reset();
-        const Clock::duration bare = TimeOf([&] {
-            for (const QString& path : paths)
-                benchmark::DoNotOptimize(Vz4ProfileInfo(path).GetValidateStatus());
+        keepBest(bestLoad, load);
+        return load;
+    };
+    const auto timeBare = [&] {
+        // On a thread of its own, as the load makes its records, and kept until the
+        // timing ends, as the load keeps them.
+        QList<Vz4ProfileInfo> records;
+        const Times bare = BothTimesOf([&] {
+            std::thread([&] {
+                for (const QString& path : paths)
+                    records.append(Vz4ProfileInfo(path));
+            }).join();
         });
-        bestLoad = std::min(bestLoad, load);
-        bestBare = std::min(bestBare, bare);
-        state.SetIterationTime(std::chrono::duration<double>(load).count());
+        records.clear();
+        keepBest(bestBare, bare);
+        return bare;
+    };
+    // Each iteration times the two side by side, in turns, so that neither profits from
+    // going second; the ratio of the pair is taken, and the median of the pairs, as a busy
+    // machine slows both of a pair alike.
+    std::vector<double> ratios;
+    std::vector<double> wallRatios;
+    bool loadFirst = true;
+    for (auto _ : state) {
+        Times load{};
+        Times bare{};
+        if (loadFirst) {
+            load = timeLoad();
+            bare = timeBare();
+        } else {
+            bare = timeBare();
+            load = timeLoad();
+        }
+        loadFirst = !loadFirst;
+        ratios.push_back(std::chrono::duration<double>(load.processor) / std::chrono::duration<double>(bare.processor));
+        wallRatios.push_back(std::chrono::duration<double>(load.wall) / std::chrono::duration<double>(bare.wall));
+        state.SetIterationTime(std::chrono::duration<double>(load.wall).count());
     }
     if (adopted != paths.size() || paths.size() != 200)
         state.SkipWithError("the load did not adopt every profile file");
-    state.counters["load_ms"] = Milliseconds(bestLoad);
-    state.counters["bare_ms"] = Milliseconds(bestBare);
-    state.counters["ratio"] = Milliseconds(bestLoad) / Milliseconds(bestBare);
+    state.counters["load_ms"] = Milliseconds(bestLoad.wall);
+    state.counters["bare_ms"] = Milliseconds(bestBare.wall);
+    state.counters["ratio"] = Median(ratios);
+    state.counters["wall_ratio"] = Median(wallRatios);
 }
 
 void CatalogDateScan(benchmark::State& state)
@@ -196,8 +296,8 @@ void CatalogDateScan(benchmark::State& state)
     state.counters["scan_ms"] = Milliseconds(best);
 }
 
-BENCHMARK(CatalogLoad)->Arg(2000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(Adoption)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(CatalogLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(Adoption)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(CatalogDateScan)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
