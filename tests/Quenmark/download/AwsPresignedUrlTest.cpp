@@ -32,6 +32,23 @@ QUrl Resource(const QString& scheme, const QString& key)
     return url;
 }
 
+// Object names and their path as the canonical request signs it, which is also the path
+// as sent: names of unreserved characters, blanks and non-ASCII letters stand as they
+// always did; '#', '?' and '%' are escaped instead of ending the path or decoding.
+struct EncodedKey {
+    QString key;
+    const char* path;
+};
+const EncodedKey kEncodedKeys[] = {
+    {QStringLiteral("ProfileAliases.xml"), "/ProfileAliases.xml"},
+    {QStringLiteral("ISOcoated_v2-300.vz4x~"), "/ISOcoated_v2-300.vz4x~"},
+    {QStringLiteral("Profil Übersicht é.xml"), "/Profil%20%C3%9Cbersicht%20%C3%A9.xml"},
+    {QStringLiteral("a=b&c+d (1).xml"), "/a%3Db%26c%2Bd%20%281%29.xml"},
+    {QStringLiteral("Hash#1.vz4x"), "/Hash%231.vz4x"},
+    {QStringLiteral("What?.vz4x"), "/What%3F.vz4x"},
+    {QStringLiteral("x%41.vz4x"), "/x%2541.vz4x"},
+};
+
 class PresignedUrlTest : public DownloaderTest {
 protected:
     void SetUp() override
@@ -93,21 +110,9 @@ TEST_F(PresignedUrlTest, TimeStampIsUtcOnTheTwentyFourHourClock)
 
 TEST_F(PresignedUrlTest, CanonicalRequestEncodesTheNameAndTheCredentialSlashes)
 {
-    struct Row {
-        QString key;
-        const char* canonicalPath;
-    };
-    const Row rows[] = {
-        {QStringLiteral("ISOcoated_v2-300.vz4x~"), "/ISOcoated_v2-300.vz4x~"},
-        {QStringLiteral("Profil Übersicht é.xml"), "/Profil%20%C3%9Cbersicht%20%C3%A9.xml"},
-        {QStringLiteral("a=b&c+d.xml"), "/a%3Db%26c%2Bd.xml"},
-        {QStringLiteral("Hash#1.vz4x"), "/Hash%231.vz4x"},
-        {QStringLiteral("What?.vz4x"), "/What%3F.vz4x"},
-        {QStringLiteral("x%41.vz4x"), "/x%2541.vz4x"},
-    };
-    for (const Row& row : rows) {
+    for (const EncodedKey& row : kEncodedKeys) {
         SCOPED_TRACE(row.key.toStdString());
-        const QByteArray canonicalRequest = QByteArray("GET\n") + row.canonicalPath + "\n"
+        const QByteArray canonicalRequest = QByteArray("GET\n") + row.path + "\n"
             "X-Amz-Algorithm=AWS4-HMAC-SHA256&X-Amz-Credential=AKIDEXAMPLE%2F20240101%2Feu-west-1%2Fs3"
             "%2Faws4_request&X-Amz-Date=20240101T000000Z&X-Amz-Expires=7200&X-Amz-SignedHeaders=host\n"
             "host:bucket.s3.eu-west-1.amazonaws.com\n"
@@ -189,25 +194,10 @@ TEST_F(PresignedUrlTest, UrlQueryHoldsTheParametersInOrderWithPlainCredentialSla
 
 TEST_F(PresignedUrlTest, UrlPathHoldsTheKeyAsItWasSigned)
 {
-    // Names of unreserved characters, blanks and non-ASCII letters give the URL they
-    // always gave; '#', '?' and '%' are escaped instead of ending the path or decoding.
-    struct Row {
-        QString key;
-        const char* path;
-    };
-    const Row rows[] = {
-        {QStringLiteral("ProfileAliases.xml"), "/ProfileAliases.xml"},
-        {QStringLiteral("ISOcoated_v2-300.vz4x~"), "/ISOcoated_v2-300.vz4x~"},
-        {QStringLiteral("Profil Übersicht é.xml"), "/Profil%20%C3%9Cbersicht%20%C3%A9.xml"},
-        {QStringLiteral("Hash#1.vz4x"), "/Hash%231.vz4x"},
-        {QStringLiteral("What?.vz4x"), "/What%3F.vz4x"},
-        {QStringLiteral("x%41.vz4x"), "/x%2541.vz4x"},
-        {QStringLiteral("a=b&c+d (1).xml"), "/a%3Db%26c%2Bd%20%281%29.xml"},
-    };
     // The peer answers 404, so that each download ends at once with its request seen.
     RequestTrap peer(Answering(HttpHead("HTTP/1.1 404 Not Found", "", 0)));
     UseProxy(peer.Port());
-    for (const Row& row : rows) {
+    for (const EncodedKey& row : kEncodedKeys) {
         SCOPED_TRACE(row.key.toStdString());
         const QByteArray start = "http://" + kExampleBucketHost.toLatin1() + row.path
             + "?X-Amz-Algorithm=AWS4-HMAC-SHA256&X-Amz-Credential=AKIDEXAMPLE/";
