@@ -5,12 +5,12 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 RemainingProfileFiles::RemainingProfileFiles(const QString& folderPath)
 {
     const QFileInfoList listed = QDir(folderPath).entryInfoList(
-        {QStringLiteral("*.vz4x")}, QDir::Files | QDir::Readable, QDir::Name);
-    // Sorted by name, so that newly adopted profiles join the custom catalog in an order
-    // that does not depend on the file system.
+        {QStringLiteral("*.vz4x")}, QDir::Files | QDir::Readable, QDir::Unsorted);
     for (const QFileInfo& file : listed) {
         // A file that no entry could name would be adopted and written into the custom
         // catalog at every load, only to be dropped from it at the next.
@@ -47,5 +47,9 @@ QList<QFileInfo> RemainingProfileFiles::Files() const
         if (!removed.at(index))
             remaining.append(files.at(index));
     }
+    // By name, so that newly adopted profiles join the custom catalog in an order that
+    // does not depend on the file system.
+    std::sort(remaining.begin(), remaining.end(),
+              [](const QFileInfo& a, const QFileInfo& b) { return a.fileName() < b.fileName(); });
     return remaining;
 }
