@@ -9,19 +9,17 @@
 
 #include "Quenmark/AboutDialog.h"
 
+#include "WidgetClicks.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QSettings>
-#include <QStyle>
-#include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 
 // Known leaks outside the project, read by LeakSanitizer when the sanitizers are built in:
 // fontconfig keeps its caches until the process ends.
@@ -60,18 +58,6 @@ bool Save(QWidget& widget, const QString& path)
         std::fprintf(stderr, "dialog-screenshots: cannot write %s\n", qPrintable(path));
     widget.hide();
     return saved;
-}
-
-// Clicks the check box in the title of a checkable group box, as a user does.
-void ClickGroupCheck(QGroupBox* group)
-{
-    QStyleOptionGroupBox option;
-    option.initFrom(group);
-    option.subControls = QStyle::SC_GroupBoxCheckBox;
-    option.text = group->title();
-    option.features = QStyleOptionFrame::None;
-    const QRect box = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, group);
-    QTest::mouseClick(group, Qt::LeftButton, {}, box.center());
 }
 
 struct Shot {
@@ -124,7 +110,7 @@ int main(int argc, char** argv)
         PlugInDialog dialog(nullptr, &catalog, shot.documentIcc, parameters, shot.rgbDocument, true);
         if (shot.custom) {
             dialog.show();
-            ClickGroupCheck(dialog.findChild<QGroupBox*>(QStringLiteral("_customProfileGroupBox")));
+            orv::test::ClickGroupCheck(*dialog.findChild<QGroupBox*>(QStringLiteral("_customProfileGroupBox")));
         }
         failures += !Save(dialog, output + '/' + shot.file);
     };
