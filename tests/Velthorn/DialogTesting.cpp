@@ -5,13 +5,9 @@
 #include "PlugInDialog.h"
 #include "ProfileCatalog.h"
 
-#include "Quenmark/Application.h"
 #include "Quenmark/PluginSettings.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QGroupBox>
-#include <QXmlStreamWriter>
 
 namespace orv::test {
 
@@ -20,58 +16,39 @@ const QString Uncoated = QStringLiteral("PSO Uncoated.ICC");
 const QString Newspaper = QStringLiteral("Newspaper");
 const QString Srgb = QStringLiteral("sRGB IEC61966-2.1");
 const QString AdobeRgb = QStringLiteral("Adobe RGB.icc");
+const QString ProofOnly = QStringLiteral("Proof Only");
 
-std::vector<CatalogEntry> FullCatalog()
+QList<CatalogEntryText> FullCatalog()
 {
     const QString rgb = QStringLiteral("RGB");
     const QString cmyk = QStringLiteral("CMYK");
+    const auto entry = [](const QString& file, const QString& type, const QString& description, const QString& source,
+                          const QString& sourceSpace, const QString& target, const QString& targetSpace) {
+        CatalogEntryText text = MadeUpEntry(file, 0, type, source, sourceSpace, target, targetSpace);
+        text.description = description;
+        return text;
+    };
     return {
-        {"SrgbToCoated.vz4x", "RGB2CMYK", "Offset", Srgb, rgb, Coated, cmyk},
-        {"AdobeToUncoated.vz4x", "SeparateRGB", "Uncoated", AdobeRgb, rgb, Uncoated, cmyk},
-        {"CoatedToScreen.vz4x", "CMYK2RGB", "Screen", Coated, cmyk, Srgb, rgb},
-        {"CoatedToUncoated.vz4x", "CMYK2CMYK", "Paper Change", Coated, cmyk, Uncoated, cmyk},
-        {"UncoatedToCoated.vz4x", "CMYK2CMYK", "Paper Change", Uncoated, cmyk, Coated, cmyk},
-        {"CoatedReseparation.vz4x", "CMYK2CMYK", "Reseparate Coated", Coated, cmyk, Coated, cmyk},
-        {"CoatedTessavor.vz4x", "TessavorOffset", "Tessavor Offset", Coated, cmyk, Coated, cmyk},
-        {"NewspaperTessavor.vz4x", "TessavorGravure", "Tessavor News", Newspaper, cmyk, Newspaper, cmyk},
+        entry("SrgbToCoated.vz4x", "RGB2CMYK", "Offset", Srgb, rgb, Coated, cmyk),
+        entry("AdobeToUncoated.vz4x", "SeparateRGB", "Uncoated", AdobeRgb, rgb, Uncoated, cmyk),
+        entry("CoatedToScreen.vz4x", "CMYK2RGB", "Screen", Coated, cmyk, Srgb, rgb),
+        entry("CoatedToUncoated.vz4x", "CMYK2CMYK", "Paper Change", Coated, cmyk, Uncoated, cmyk),
+        entry("UncoatedToCoated.vz4x", "CMYK2CMYK", "Paper Change", Uncoated, cmyk, Coated, cmyk),
+        entry("CoatedReseparation.vz4x", "CMYK2CMYK", "Reseparate Coated", Coated, cmyk, Coated, cmyk),
+        entry("CoatedTessavor.vz4x", "TessavorOffset", "Tessavor Offset", Coated, cmyk, Coated, cmyk),
+        entry("NewspaperTessavor.vz4x", "TessavorGravure", "Tessavor News", Newspaper, cmyk, Newspaper, cmyk),
+        entry("CoatedToNewspaper.vz4x", "CMYK2CMYK", "Paper Change", Coated, cmyk, Newspaper, cmyk),
+        entry("ProofOnly.vz4x", "CMYKProofing", "Proof", ProofOnly, cmyk, Coated, cmyk),
     };
 }
 
-DialogTest::DialogTest()
-{
-    Application::GetApplication();
-}
+DialogTest::DialogTest() = default;
 
-DialogTest::~DialogTest()
-{
-    _catalog.reset();
-    Application::DeleteApplication();
-}
+DialogTest::~DialogTest() = default;
 
-ProfileCatalog& DialogTest::LoadCatalog(const std::vector<CatalogEntry>& entries)
+ProfileCatalog& DialogTest::LoadCatalog(const QList<CatalogEntryText>& entries)
 {
-    QByteArray text;
-    QXmlStreamWriter xml(&text);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeStartElement("VZ4Profiles");
-    xml.writeEmptyElement("TimeStamp");
-    xml.writeAttribute("Date", "20240101120000");
-    for (const CatalogEntry& entry : entries) {
-        xml.writeEmptyElement("VZ4Profile");
-        xml.writeAttribute("URL", entry.file);
-        xml.writeAttribute("FileSize", "0");
-        xml.writeAttribute("VZ4ProfileType", entry.type);
-        xml.writeAttribute("Description", entry.description);
-        xml.writeAttribute("ICCSourceURL", QString());
-        xml.writeAttribute("ICCSourceDescription", entry.sourceIcc);
-        xml.writeAttribute("ICCSourceColorSpace", entry.sourceSpace);
-        xml.writeAttribute("ICCTargetURL", QString());
-        xml.writeAttribute("ICCTargetDescription", entry.targetIcc);
-        xml.writeAttribute("ICCTargetColorSpace", entry.targetSpace);
-    }
-    xml.writeEndDocument();
-    orv::test::WriteFile(folders.Support() + QStringLiteral("/ConversionPluginData.xml"), text);
+    catalogFiles.WriteVendorCatalog(entries);
     _catalog = std::make_unique<ProfileCatalog>(nullptr, nullptr);
     return *_catalog;
 }
@@ -87,18 +64,12 @@ void DialogTest::ForgetLastChoice()
 {
     ScriptingParameters parameters;
     parameters.useCustomProfile = true;
-    parameters.customProfilePath = SampleProfile(QStringLiteral("CMYK2CMYK"));
+    parameters.customProfilePath = SampleProfilePath(QStringLiteral("CMYK2CMYK.vz4x"));
     ModalBoxes boxes;
     boxes.Press("OK");
     const auto dialog = MakeDialog(Coated, parameters, false, true);
     EXPECT_EQ(dialog->exec(), QDialog::Accepted) << "the last choice could not be forgotten";
     PluginSettings().clear();
-}
-
-QString DialogTest::SampleProfile(const QString& name)
-{
-    return qEnvironmentVariable("ORV_TEST_SOURCE_DIR") + QStringLiteral("/samples/profiles/") + name
-           + QStringLiteral(".vz4x");
 }
 
 QString DialogTest::WriteFile(const QString& name, const QByteArray& bytes) const

@@ -1,11 +1,13 @@
-// What the conversion dialog's tests share: a widget application for the test, folders
-// and a settings store of its own, a catalog built from a vendor catalog file written for
-// the test, sample profile files, and ways to find and click the dialog's widgets.
+// What the conversion dialog's tests share: folders and a settings store of the test's
+// own, a catalog loaded from a vendor catalog written for the test, and ways to find the
+// dialog's widgets and read its lists.
 #pragma once
 
 #include "IsolatedFolders.h"
+#include "ProfileCatalogFixture.h"
 #include "WidgetClicks.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -15,7 +17,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 class ProfileCatalog;
 class PlugInDialog;
@@ -24,29 +25,20 @@ struct ScriptingParameters;
 
 namespace orv::test {
 
-// One entry of the vendor catalog; its file need not exist.
-struct CatalogEntry {
-    QString file;
-    QString type;
-    QString description;
-    QString sourceIcc;
-    QString sourceSpace;
-    QString targetIcc;
-    QString targetSpace;
-};
-
 // The press conditions of the test catalog, as their ICC profiles name themselves.
 extern const QString Coated;     // "ISOcoated_v2_300_bas.icc": shown without ".icc"
 extern const QString Uncoated;   // "PSO Uncoated.ICC": keeps its upper-case ending
 extern const QString Newspaper;  // "Newspaper"
 extern const QString Srgb;       // "sRGB IEC61966-2.1"
 extern const QString AdobeRgb;   // "Adobe RGB.icc"
+extern const QString ProofOnly;  // "Proof Only": the source of a profile of no kind the dialog offers
 
 // A catalog with every kind of destination, for several sources:
 // RGB to CMYK from sRGB (to Coated) and Adobe RGB (to Uncoated); CMYK to RGB from Coated;
 // CMYK to CMYK from Coated (to Uncoated) and from Uncoated (to Coated); reseparation of
-// Coated; Tessavor from Coated and from Newspaper.
-std::vector<CatalogEntry> FullCatalog();
+// Coated; Tessavor from Coated and from Newspaper; CMYK to CMYK from Coated to Newspaper;
+// a CMYK proofing profile from Proof Only, which no list offers.
+QList<CatalogEntryText> FullCatalog();
 
 class DialogTest : public testing::Test {
 protected:
@@ -54,7 +46,7 @@ protected:
     ~DialogTest() override;
 
     // Writes the vendor catalog and loads a catalog from it (no downloader).
-    ProfileCatalog& LoadCatalog(const std::vector<CatalogEntry>& entries);
+    ProfileCatalog& LoadCatalog(const QList<CatalogEntryText>& entries);
     // A dialog as the command builds it, over the catalog loaded last (none before).
     std::unique_ptr<PlugInDialog> MakeDialog(const QString& documentIcc, const ScriptingParameters& parameters,
                                              bool rgbDocument, bool allLayersSelected);
@@ -62,10 +54,11 @@ protected:
     // leaves no remembered destination text, and CMYK is the first choice again).
     void ForgetLastChoice();
 
-    static QString SampleProfile(const QString& name);  // "CMYK2CMYK" -> samples/profiles/CMYK2CMYK.vz4x
-    QString WriteFile(const QString& name, const QByteArray& bytes) const;  // in a folder of the test
+    // A file in a folder of the test.
+    QString WriteFile(const QString& name, const QByteArray& bytes) const;
 
     IsolatedFolders folders;
+    ProfileCatalogFixture catalogFiles{folders.Support()};
 
 private:
     std::unique_ptr<ProfileCatalog> _catalog;

@@ -20,6 +20,7 @@ using orv::test::Entries;
 using orv::test::Find;
 using orv::test::FullCatalog;
 using orv::test::Newspaper;
+using orv::test::ProofOnly;
 using orv::test::Srgb;
 using orv::test::Uncoated;
 
@@ -98,10 +99,12 @@ TEST_F(PlugInDialogForm, HoldsEveryWidgetWithItsTextAndLimits)
         else if (auto* group = qobject_cast<QGroupBox*>(widget))
             text = group->title();
         EXPECT_EQ(text, row.text);
-        if (row.minimum != none)
+        if (row.minimum != none) {
             EXPECT_EQ(widget->minimumSize(), row.minimum);
-        if (row.maximum != none)
+        }
+        if (row.maximum != none) {
             EXPECT_EQ(widget->maximumSize(), row.maximum);
+        }
     }
 
     auto* custom = Find<QGroupBox>(*dialog, "_customProfileGroupBox");
@@ -134,12 +137,13 @@ TEST_F(PlugInDialogForm, OffersTheSourcesOfTheDocumentsColourSpace)
         int current;
     } cases[] = {
         {"CMYK, document profile in other letter case", false, "isocoated_V2_300_BAS.ICC",
-         {"ISOcoated_v2_300_bas - Document Profile", "PSO Uncoated.ICC", "Newspaper"}, 0},
-        {"CMYK, document profile last", false, Newspaper,
-         {"ISOcoated_v2_300_bas", "PSO Uncoated.ICC", "Newspaper - Document Profile"}, 2},
+         {"ISOcoated_v2_300_bas - Document Profile", "PSO Uncoated.ICC", "Newspaper", "Proof Only"}, 0},
+        {"CMYK, document profile third", false, Newspaper,
+         {"ISOcoated_v2_300_bas", "PSO Uncoated.ICC", "Newspaper - Document Profile", "Proof Only"}, 2},
         {"CMYK, document profile not offered", false, "Japan Color 2001",
-         {"ISOcoated_v2_300_bas", "PSO Uncoated.ICC", "Newspaper"}, 0},
-        {"CMYK, document without profile", false, "", {"ISOcoated_v2_300_bas", "PSO Uncoated.ICC", "Newspaper"}, 0},
+         {"ISOcoated_v2_300_bas", "PSO Uncoated.ICC", "Newspaper", "Proof Only"}, 0},
+        {"CMYK, document without profile", false, "",
+         {"ISOcoated_v2_300_bas", "PSO Uncoated.ICC", "Newspaper", "Proof Only"}, 0},
         {"RGB", true, "Adobe RGB.icc", {"sRGB IEC61966-2.1", "Adobe RGB - Document Profile"}, 1},
     };
     for (const Case& c : cases) {
@@ -150,22 +154,31 @@ TEST_F(PlugInDialogForm, OffersTheSourcesOfTheDocumentsColourSpace)
         EXPECT_EQ(source->currentIndex(), c.current);
         EXPECT_TRUE(source->isEnabled());
         const QStringList values = c.rgbDocument ? QStringList{Srgb, "Adobe RGB.icc"}
-                                                 : QStringList{Coated, Uncoated, Newspaper};
+                                                 : QStringList{Coated, Uncoated, Newspaper, ProofOnly};
         for (int i = 0; i < source->count(); ++i)
             EXPECT_EQ(source->itemData(i).toString(), values[i]);
     }
 }
 
+// Nothing to choose: no conversion case, so the layer options are off, their checks kept.
 TEST_F(PlugInDialogForm, WithoutCatalogHasOnlyEmptyListsAndTheSourceListDisabled)
 {
+    ScriptingParameters parameters;
+    parameters.processHidden = true;
     for (bool rgbDocument : {false, true}) {
         SCOPED_TRACE(rgbDocument ? "RGB" : "CMYK");
-        const auto dialog = MakeDialog(Coated, {}, rgbDocument, true);
+        const auto dialog = MakeDialog(Coated, parameters, rgbDocument, true);
         for (const char* combo : {"_sourceSpaceComboBox", "_rgbComboBox", "_cmykComboBox", "_reseparationComboBox",
                                   "_tessavorComboBox"})
             EXPECT_EQ(Find<QComboBox>(*dialog, combo)->count(), 0) << combo;
         EXPECT_FALSE(Find<QComboBox>(*dialog, "_sourceSpaceComboBox")->isEnabled());
         EXPECT_EQ(dialog->GetConversionValue().GetCase(), CaseNotSet);
+        auto* hidden = Find<QCheckBox>(*dialog, "_processHiddenLayersCheckBox");
+        auto* locked = Find<QCheckBox>(*dialog, "_processLockedLayersCheckBox");
+        EXPECT_TRUE(hidden->isChecked());
+        EXPECT_FALSE(locked->isChecked());
+        EXPECT_FALSE(hidden->isEnabled());
+        EXPECT_FALSE(locked->isEnabled());
         EXPECT_FALSE(Find<QDialogButtonBox>(*dialog, "_dialogButtonBox")->button(QDialogButtonBox::Ok)->isEnabled());
     }
 }
@@ -182,10 +195,11 @@ TEST_F(PlugInDialogForm, OffersTheDestinationsOfTheChosenSource)
     } cases[] = {
         {"RGB document, sRGB", true, 0, {}, {"ISOcoated_v2_300_bas Offset"}, {}, {}},
         {"RGB document, Adobe RGB", true, 1, {}, {"PSO Uncoated Uncoated"}, {}, {}},
-        {"CMYK document, Coated", false, 0, {"sRGB IEC61966-2.1 Screen"}, {"PSO Uncoated Paper Change"},
-         {"Reseparate Coated"}, {"Tessavor Offset"}},
+        {"CMYK document, Coated", false, 0, {"sRGB IEC61966-2.1 Screen"},
+         {"PSO Uncoated Paper Change", "Newspaper Paper Change"}, {"Reseparate Coated"}, {"Tessavor Offset"}},
         {"CMYK document, Uncoated", false, 1, {}, {"ISOcoated_v2_300_bas Paper Change"}, {}, {}},
         {"CMYK document, Newspaper", false, 2, {}, {}, {}, {"Tessavor News"}},
+        {"CMYK document, Proof Only", false, 3, {}, {}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

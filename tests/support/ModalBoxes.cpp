@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+
 namespace orv::test {
 
 namespace {
@@ -159,9 +161,15 @@ void ModalBoxes::Look()
     }
     const Answer answer = std::move(_answers.front());
     _answers.pop_front();
-    // The answer may run a nested modal widget, which adds records of its own.
-    const std::string done = answer(*widget);
-    _met[index].answer = done;
+    // The answer may run a nested modal widget, which adds records of its own. Nothing
+    // thrown may pass through Qt's event handling.
+    try {
+        _met[index].answer = answer(*widget);
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "answering the modal " << _met[index].kind << " failed: " << error.what();
+        _met[index].answer = std::string("rejected: ") + error.what();
+        Reject(*widget);
+    }
 }
 
 } // namespace orv::test
