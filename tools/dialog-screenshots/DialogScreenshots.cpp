@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QGroupBox>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -92,6 +93,11 @@ int main(int argc, char** argv)
     // Never deleted: Qt 5.15's offscreen platform drops its screen objects without freeing
     // them when the application goes; reachable through qApp, nothing leaks.
     new QApplication(argc, argv);
+    // The offscreen platform knows no desktop font and falls back to 12 points; the
+    // pictures show the 13-pixel system font that the host's platform gives its dialogs.
+    QFont font = QApplication::font();
+    font.setPixelSize(13);
+    QApplication::setFont(font);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
 
     // Files for the custom-profile messages.
