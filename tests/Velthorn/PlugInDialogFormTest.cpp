@@ -10,10 +10,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
 
 using orv::test::Coated;
 using orv::test::Entries;
@@ -122,6 +126,21 @@ TEST_F(PlugInDialogForm, HoldsEveryWidgetWithItsTextAndLimits)
     EXPECT_EQ(buttons->orientation(), Qt::Vertical);
     EXPECT_EQ(buttons->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     EXPECT_TRUE(buttons->centerButtons());
+}
+
+// Callers that connect by signature or by index rely on the order of the slots.
+TEST(PlugInDialogMetaObject, ListsItsSlotsInOrder)
+{
+    const QMetaObject& meta = PlugInDialog::staticMetaObject;
+    std::vector<std::string> methods;
+    for (int index = meta.methodOffset(); index < meta.methodCount(); ++index)
+        methods.push_back(meta.method(index).methodSignature().toStdString());
+    EXPECT_THAT(methods, ::testing::ElementsAre("OnSourceSpaceComboIndexChanged(int)", "OnDestinationRadioButtonClicked()",
+                                                "OnCustomProfileGroupBoxClicked(bool)", "OnCustomProfileGroupBoxClicked()",
+                                                "OnCustomProfileSelectButtonClicked()", "OnOkClicked()",
+                                                "OnCancelClicked()"));
+    for (int index = meta.methodOffset(); index < meta.methodCount(); ++index)
+        EXPECT_EQ(meta.method(index).methodType(), QMetaMethod::Slot);
 }
 
 // The source list: the document's profile marked and current, ".icc" dropped only in
