@@ -108,13 +108,29 @@ namespace {
 
 using orv::Nimbrel::DocumentLimits;
 
+std::string Repeated(const std::string& text, std::size_t times)
+{
+    std::string repeated;
+    repeated.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
+// before + i + after for each i from 0 up to count.
+std::string Numbered(std::size_t count, const std::string& before, const std::string& after)
+{
+    std::string numbered;
+    for (std::size_t i = 0; i < count; ++i)
+        numbered += before + std::to_string(i) + after;
+    return numbered;
+}
+
 // A document whose entity of entitySize characters is referenced that many times, in the
 // root's content or in one of its attribute values.
 std::string EntityDocument(std::size_t entitySize, std::size_t references, bool inAttribute)
 {
-    std::string refs;
-    for (std::size_t i = 0; i < references; ++i)
-        refs += "&e;";
+    const std::string refs = Repeated("&e;", references);
     const std::string declaration = "<!DOCTYPE r [<!ENTITY e \"" + std::string(entitySize, 'x') + "\">]>";
     return declaration + (inAttribute ? "<r a=\"" + refs + "\"/>" : "<r>" + refs + "</r>");
 }
@@ -189,18 +205,14 @@ TEST(SafeLoading, DocumentTypeDeclarationsExpandWithinTheLimit)
     constexpr std::size_t limit = DocumentLimits::MinExpansion;
     // Each element gets the 1000 characters of its attribute default.
     const auto defaults = [](std::size_t elements) {
-        std::string text = "<!DOCTYPE r [<!ATTLIST e a CDATA \"" + std::string(1000, 'x') + "\">]><r>";
-        for (std::size_t i = 0; i < elements; ++i)
-            text += "<e/>";
-        return text + "</r>";
+        return "<!DOCTYPE r [<!ATTLIST e a CDATA \"" + std::string(1000, 'x') + "\">]><r>" + Repeated("<e/>", elements)
+            + "</r>";
     };
     // Each reference of the parameter entity adds a comment of about 1000 characters to
     // the declaration, which the document keeps as its internal subset.
     const auto parameterEntity = [](std::size_t references) {
-        std::string text = "<!DOCTYPE r [<!ENTITY % p \"<!--" + std::string(993, 'x') + "-->\">";
-        for (std::size_t i = 0; i < references; ++i)
-            text += "%p;";
-        return text + "]><r/>";
+        return "<!DOCTYPE r [<!ENTITY % p \"<!--" + std::string(993, 'x') + "-->\">" + Repeated("%p;", references)
+            + "]><r/>";
     };
     {
         SCOPED_TRACE("attribute defaults");
@@ -208,6 +220,8 @@ TEST(SafeLoading, DocumentTypeDeclarationsExpandWithinTheLimit)
     }
     {
         SCOPED_TRACE("parameter entity references");
+        // A little under: the text holds the entity's declaration too, and the parser puts a
+        // few characters around each comment.
         ExpectControlLoadsAndExcessIsRefused(parameterEntity(limit / 1000 - 10), parameterEntity(limit / 1000 + 1));
     }
 }
@@ -220,69 +234,34 @@ TEST(SafeLoading, NamesAttributesAndDepthAreBounded)
         std::size_t limit;
         std::function<std::string(std::size_t n)> make;
     } cases[] = {
+        // Beside the root r.
         {"distinct element names", DocumentLimits::MaxDistinctNames,
-         [](std::size_t n) {
-             std::string text = "<r>";
-             for (std::size_t i = 1; i < n; ++i)
-                 text += "<n" + std::to_string(i) + "/>";
-             return text + "</r>";
-         }},
+         [](std::size_t n) { return "<r>" + Numbered(n - 1, "<n", "/>") + "</r>"; }},
+        // Beside r and e.
         {"distinct attribute names", DocumentLimits::MaxDistinctNames,
-         [](std::size_t n) {
-             std::string text = "<r>";
-             for (std::size_t i = 2; i < n; ++i)
-                 text += "<e a" + std::to_string(i) + "=''/>";
-             return text + "</r>";
-         }},
+         [](std::size_t n) { return "<r>" + Numbered(n - 2, "<e a", "=''/>") + "</r>"; }},
+        // Beside r, e and xmlns.
         {"distinct namespaces", DocumentLimits::MaxDistinctNames,
-         [](std::size_t n) {
-             std::string text = "<r>";
-             for (std::size_t i = 3; i < n; ++i)
-                 text += "<e xmlns='urn:" + std::to_string(i) + "'/>";
-             return text + "</r>";
-         }},
+         [](std::size_t n) { return "<r>" + Numbered(n - 3, "<e xmlns='urn:", "'/>") + "</r>"; }},
+        // Beside r and the one namespace, two names for each prefix: the element's and its
+        // declaration's, and e to make up an odd number.
         {"distinct prefixes", DocumentLimits::MaxDistinctNames,
          [](std::size_t n) {
-             // r and the one namespace, then two names for each prefix: the element's and
-             // its declaration's.
-             std::string text = n % 2 == 1 ? "<r><e/>" : "<r>";
+             std::string prefixes;
              for (std::size_t i = 0; i < (n - 2) / 2; ++i)
-                 text += "<p" + std::to_string(i) + ":e xmlns:p" + std::to_string(i) + "='urn:p'/>";
-             return text + "</r>";
+                 prefixes += "<p" + std::to_string(i) + ":e xmlns:p" + std::to_string(i) + "='urn:p'/>";
+             return (n % 2 == 1 ? "<r><e/>" : "<r>") + prefixes + "</r>";
          }},
         {"entity declarations", DocumentLimits::MaxDistinctNames,
-         [](std::size_t n) {
-             std::string text = "<!DOCTYPE r [";
-             for (std::size_t i = 1; i < n; ++i)
-                 text += "<!ENTITY e" + std::to_string(i) + " 'x'>";
-             return text + "]><r/>";
-         }},
+         [](std::size_t n) { return "<!DOCTYPE r [" + Numbered(n - 1, "<!ENTITY e", " 'x'>") + "]><r/>"; }},
         {"attributes of one element", DocumentLimits::MaxAttributesPerElement,
-         [](std::size_t n) {
-             std::string text = "<r";
-             for (std::size_t i = 0; i < n; ++i)
-                 text += " a" + std::to_string(i) + "=''";
-             return text + "/>";
-         }},
+         [](std::size_t n) { return "<r" + Numbered(n, " a", "=''") + "/>"; }},
         {"nested elements", DocumentLimits::MaxDepth,
-         [](std::size_t n) {
-             std::string text;
-             for (std::size_t i = 0; i < n; ++i)
-                 text += "<e>";
-             for (std::size_t i = 0; i < n; ++i)
-                 text += "</e>";
-             return text;
-         }},
+         [](std::size_t n) { return Repeated("<e>", n) + Repeated("</e>", n); }},
+        // The reference and the element in it are two levels.
         {"nested elements and an entity reference", DocumentLimits::MaxDepth,
          [](std::size_t n) {
-             // The reference and the element in it are two levels.
-             std::string text = "<!DOCTYPE e [<!ENTITY inner '<e/>'>]>";
-             for (std::size_t i = 0; i + 2 < n; ++i)
-                 text += "<e>";
-             text += "&inner;";
-             for (std::size_t i = 0; i + 2 < n; ++i)
-                 text += "</e>";
-             return text;
+             return "<!DOCTYPE e [<!ENTITY inner '<e/>'>]>" + Repeated("<e>", n - 2) + "&inner;" + Repeated("</e>", n - 2);
          }},
     };
     for (const auto& c : cases) {

@@ -60,16 +60,21 @@ InterprocessLock::InterprocessLock(const std::string& name)
 
 void InterprocessLock::lock()
 {
+    std::unique_lock<std::mutex> thread(_threads);
     // A signal handled meanwhile ends the wait early, which is no failure: wait again.
     while (::flock(_guard.Get(), LOCK_EX) != 0) {
         if (errno != EINTR)
             ThrowSystemError("the guard of a cache lock cannot be taken");
     }
     TakeSemaphore();
+    thread.release();
 }
 
 bool InterprocessLock::try_lock()
 {
+    std::unique_lock<std::mutex> thread(_threads, std::try_to_lock);
+    if (!thread.owns_lock())
+        return false;
     while (::flock(_guard.Get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
             return false;
@@ -77,6 +82,7 @@ bool InterprocessLock::try_lock()
             ThrowSystemError("the guard of a cache lock cannot be taken");
     }
     TakeSemaphore();
+    thread.release();
     return true;
 }
 
@@ -89,6 +95,7 @@ void InterprocessLock::unlock() noexcept
         // The guard alone keeps the lock exclusive: the next holder takes the count over.
     }
     ::flock(_guard.Get(), LOCK_UN);
+    _threads.unlock();
 }
 
 void InterprocessLock::TakeSemaphore()

@@ -10,6 +10,7 @@
 #include <boost/interprocess/sync/named_mutex.hpp>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace orv::Feldspin {
@@ -24,8 +25,9 @@ public:
     InterprocessLock& operator=(const InterprocessLock&) = delete;
 
     // Lockable, for std::unique_lock. lock waits, also through signals handled meanwhile;
-    // try_lock is false while a living holder has the lock. Both throw the interprocess
-    // error of a guard or semaphore that fails.
+    // try_lock is false while a living holder has the lock, be it another process, another
+    // object or another thread using this object. Both throw the interprocess error of a
+    // guard or semaphore that fails.
     void lock();
     bool try_lock();
     void unlock() noexcept;
@@ -35,6 +37,9 @@ private:
 
     std::unique_ptr<boost::interprocess::named_mutex> _semaphore;
     FileDescriptor _guard;
+    // A flock belongs to the open file, which all threads using this object share: they
+    // take turns here first.
+    std::mutex _threads;
 };
 
 } // namespace orv::Feldspin
