@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <mutex>
 #include <cstdint>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
