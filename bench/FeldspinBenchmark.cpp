@@ -19,14 +19,15 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh cache folder under TMPDIR; the folder and every semaphore named after it and
-// its keys are removed at the end, as the system keeps named semaphores.
+// A fresh cache folder under TMPDIR; the folder and every lock named after it and its keys
+// (semaphore and guard file) are removed at the end, as the system keeps them.
 class BenchFolder {
 public:
     BenchFolder()
@@ -43,10 +44,18 @@ public:
 
     ~BenchFolder()
     {
-        boost::interprocess::named_mutex::remove(orv::Feldspin::FolderLockName(text).c_str());
+        RemoveLock(orv::Feldspin::FolderLockName(text));
         for (const std::wstring& key : keys)
-            boost::interprocess::named_mutex::remove(orv::Feldspin::ItemName(key).c_str());
+            RemoveLock(orv::Feldspin::ItemName(key));
         fs::remove_all(path);
+    }
+
+    // A lock's semaphore and its guard file.
+    static void RemoveLock(const std::string& name)
+    {
+        boost::interprocess::named_mutex::remove(name.c_str());
+        std::error_code ignored;
+        fs::remove(orv::Feldspin::GuardFilePath(name), ignored);
     }
 
     std::wstring Key(const std::wstring& name)
