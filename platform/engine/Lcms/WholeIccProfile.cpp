@@ -40,8 +40,8 @@ std::optional<std::string> WholeIccProfileProblem(const void* data, std::size_t 
         return "it is cut short: its header says " + std::to_string(declared) + " bytes, " + std::to_string(size) +
                " are there";
     if (declared < size)
-        return "it holds " + std::to_string(size - declared) + " bytes more than the " + std::to_string(declared) +
-               " its header says";
+        return "it is longer than its header says: " + std::to_string(declared) + " bytes, " + std::to_string(size) +
+               " are there";
     const std::uint64_t tags = BigEndian32(bytes + kHeaderSize);
     if (kHeaderSize + 4 + tags * kTagEntrySize > size)
         return "its table of " + std::to_string(tags) + " tags runs past its end";
