@@ -11,6 +11,10 @@
 
 namespace orv::Host::Tiff {
 
+// The largest strip held in memory at once, reading or writing; larger strips are read
+// row by row and written smaller.
+constexpr uint64_t kMaxStripBytes = 16u << 20;
+
 struct Closer {
     void operator()(TIFF* tiff) const { TIFFClose(tiff); }
 };

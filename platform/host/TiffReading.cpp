@@ -15,9 +15,6 @@ namespace orv::Host {
 
 namespace {
 
-// The largest strip decoded at once.
-constexpr uint64_t kMaxStripBytes = 16u << 20;
-
 struct Layout {
     uint32_t width = 0;
     uint32_t height = 0;
@@ -187,7 +184,7 @@ void ReadPixels(TIFF* tiff, const Layout& layout, Layer& layer, const std::strin
     uint32_t rowsPerStrip = 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
     rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, layout.height);
-    const bool wholeStrips = uint64_t{rowsPerStrip} * rowBytes <= kMaxStripBytes;
+    const bool wholeStrips = uint64_t{rowsPerStrip} * rowBytes <= Tiff::kMaxStripBytes;
     const uint32_t chunk = wholeStrips ? rowsPerStrip : 1;
     std::vector<uint8_t> buffer(std::max<size_t>(chunk * rowBytes, static_cast<size_t>(TIFFScanlineSize64(tiff))));
     const TiffRowReader read = TiffRowReaderFor(layout.bits, layout.mode == ColorMode::CMYK, fileSamples);

@@ -13,8 +13,6 @@ namespace orv::Host {
 
 namespace {
 
-// Strips of more bytes than this are cut to it: the writer holds one strip in memory.
-constexpr uint64_t kMaxStripBytes = 16u << 20;
 // Classic TIFF addresses 4 GiB; larger images, with headroom for tags, become BigTIFF.
 constexpr uint64_t kClassicTiffBytes = (uint64_t{4} << 30) - (uint64_t{64} << 20);
 
@@ -27,10 +25,10 @@ uint32_t RowsPerStrip(TIFF* tiff, const TiffFileForm& form, uint64_t rowBytes)
 {
     if (form.rowsPerStrip == 0)
         return TIFFDefaultStripSize(tiff, 0);
-    if (form.rowsPerStrip * rowBytes <= kMaxStripBytes)
+    if (form.rowsPerStrip * rowBytes <= Tiff::kMaxStripBytes)
         return form.rowsPerStrip;
     // JPEG strips hold whole blocks of 16 rows.
-    const uint64_t rows = kMaxStripBytes / rowBytes;
+    const uint64_t rows = Tiff::kMaxStripBytes / rowBytes;
     return static_cast<uint32_t>(rows >= 16 ? rows / 16 * 16 : std::max<uint64_t>(rows, 1));
 }
 
@@ -80,7 +78,10 @@ void WriteTiffImage(const Document& document, const TiffFileForm& form, PendingF
         if (const auto& profile = document.Profile(); profile && !profile->bytes.empty())
             TIFFSetField(tiff.get(), TIFFTAG_ICCPROFILE, static_cast<uint32_t>(profile->bytes.size()), profile->bytes.data());
 
-        // Whole strips at once, as they are read, for libtiff's fastest encoders.
+        // Whole strips at once, as they are read, for libtiff's fastest encoders. Samples in
+        // the machine's order are what an uncompressed file of libtiff's holds, so those
+        // strips go out as they are, without a copy into libtiff's buffer.
+        const auto writeStrip = form.compression == TiffCompression::None ? TIFFWriteRawStrip : TIFFWriteEncodedStrip;
         const uint32_t rowsPerStrip = std::min<uint32_t>(RowsPerStrip(tiff.get(), form, rowBytes), document.Height());
         TIFFSetField(tiff.get(), TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
         const TiffRowWriter write = TiffRowWriterFor(document.Depth(), ink, planes);
@@ -94,7 +95,7 @@ void WriteTiffImage(const Document& document, const TiffFileForm& form, PendingF
                     rows[p] = RowOf(layer.planes[p], static_cast<int>(top + r));
                 write(rows, static_cast<size_t>(document.Width()), strip.data() + r * rowBytes);
             }
-            if (TIFFWriteEncodedStrip(tiff.get(), top / rowsPerStrip, strip.data(), static_cast<tmsize_t>(count * rowBytes)) < 0)
+            if (writeStrip(tiff.get(), top / rowsPerStrip, strip.data(), static_cast<tmsize_t>(count * rowBytes)) < 0)
                 throw Tiff::Failure(path, "cannot write row " + std::to_string(top), messages);
         }
         if (!TIFFFlush(tiff.get()))

@@ -29,7 +29,10 @@ public:
 
     void Run()
     {
-        while ((position = static_cast<const char*>(std::memchr(position, '<', std::size_t(end - position))))) {
+        while (position < end) {
+            position = static_cast<const char*>(std::memchr(position, '<', std::size_t(end - position)));
+            if (!position)
+                return;
             if (StartsWith("<!--") || StartsWith("<![CDATA[") || StartsWith("<?")) {
                 CountConstruct();
                 if (!SkipPast(StartsWith("<!--") ? "-->" : StartsWith("<?") ? "?>" : "]]>"))
