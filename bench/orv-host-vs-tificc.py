@@ -5,9 +5,9 @@ Converts each image (8 and 16 bits, uncompressed and Deflate with the predictor,
 16 rows, tagged with ISO Coated v2) from ISO Coated v2 to the sample uncoated profile,
 relative colorimetric with black-point compensation, once through the conversion filter in
 the stand-in host (samples/profiles/CMYK2CMYK.vz4x) and once with tificc. Prints the best
-wall time of several runs of each, their ratio (the goal is at most 1.2), the output sizes
-and how far the pixels differ (exact at 8 bits; at 16 bits the host's 0..32768 samples
-round).
+wall time of five runs of each, the two taking turns, their ratio (the goal is at most
+1.2), the output sizes and how far the pixels differ (exact at 8 bits; at 16 bits the
+host's 0..32768 samples round).
 
     bench/orv-host-vs-tificc.py [BUILD_DIR]      BUILD_DIR is build/release unless given
 
@@ -26,7 +26,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SIDE = 4096
-RUNS = 3
+RUNS = 5
 SOURCE_ICC = os.path.join(ROOT, "samples/icc/ISOcoated_v2_300_bas.icc")
 TARGET_ICC = os.path.join(ROOT, "samples/icc/ORV_Sample_Uncoated.icc")
 PROFILE = os.path.join(ROOT, "samples/profiles/CMYK2CMYK.vz4x")
@@ -110,13 +110,16 @@ def pixels(path, work):
     return values
 
 
-def best_time(command, environment):
-    best = None
+def best_times(commands, environment):
+    """The best wall time of each command over RUNS rounds; the commands take turns, so
+    that both meet the same load of the machine."""
+    best = [None] * len(commands)
     for _ in range(RUNS):
-        start = time.perf_counter()
-        subprocess.run(command, check=True, env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        elapsed = time.perf_counter() - start
-        best = elapsed if best is None else min(best, elapsed)
+        for i, command in enumerate(commands):
+            start = time.perf_counter()
+            subprocess.run(command, check=True, env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            elapsed = time.perf_counter() - start
+            best[i] = elapsed if best[i] is None else min(best[i], elapsed)
     return best
 
 
@@ -142,9 +145,10 @@ def main():
                 subprocess.run(["tiffcp", "-c", compression, "-r", "16", single, image], check=True)
                 ours = os.path.join(work, "orv-host.tif")
                 theirs = os.path.join(work, "tificc.tif")
-                orv_time = best_time([orv_host, "filter", "--profile", PROFILE, image, ours], environment)
-                tificc_time = best_time(["tificc", f"-w{bits}", "-t1", "-b", "-e", "-i" + SOURCE_ICC,
-                                         "-o" + TARGET_ICC, image, theirs], environment)
+                orv_time, tificc_time = best_times(
+                    [[orv_host, "filter", "--profile", PROFILE, image, ours],
+                     ["tificc", f"-w{bits}", "-t1", "-b", "-e", "-i" + SOURCE_ICC, "-o" + TARGET_ICC, image, theirs]],
+                    environment)
                 a, b = pixels(ours, work), pixels(theirs, work)
                 if len(a) != len(b):
                     difference = "size"
