@@ -52,7 +52,7 @@ TEST(Vz4xMake, WritesWhatItIsAsked)
     EXPECT_EQ(profile->GetURL("Target/ICCProfile/URL").GetFileName(), L"ISOcoated_v2_300_bas.icc");
     EXPECT_EQ(profile->GetData("Source/ICCProfile/Data"), ReadBytes(SampleIcc("sRGB.icc")));
     EXPECT_EQ(profile->GetColorants(0), (std::vector<std::wstring>{L"Cyan", L"Magenta", L"Yellow"}));
-    EXPECT_FALSE(std::filesystem::exists(output + ".partial"));
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"made.vz4x"}) << "no temporary file is left";
 }
 
 TEST(Vz4xMake, NamesSidesAndColorantsAsGiven)
