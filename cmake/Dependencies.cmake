@@ -7,6 +7,7 @@ find_package(XercesC 3.2 REQUIRED)          # CMake's FindXercesC -> XercesC::Xe
 find_package(ZLIB REQUIRED)                 # -> ZLIB::ZLIB
 find_package(TIFF REQUIRED)                 # -> TIFF::TIFF
 find_package(Boost 1.74 REQUIRED COMPONENTS filesystem thread)
+find_package(CLI11 2.1 REQUIRED CONFIG)     # -> CLI11::CLI11 (header only)
 
 # Little CMS 2 and duktape ship no CMake package, only pkg-config files.
 find_package(PkgConfig REQUIRED)

@@ -1,14 +1,15 @@
 # orv_add_gtest(<target> [OWN_MAIN] SOURCES ... LIBRARIES ... [TEST_FILTER ...] [PROPERTIES ...]): one
 # GoogleTest binary, its cases registered with CTest; OWN_MAIN for binaries whose main()
 # must set something up first (a Qt application, say). Every test runs headless and with its own support folder,
-# home and settings store (tests/support creates them), never the user's.
+# home and settings store (tests/support creates them), never the user's; the binary knows
+# the source and build folders of its tree, so it runs alike under CTest and from a shell.
 include(GoogleTest)
 
 function(orv_add_gtest target)
   cmake_parse_arguments(ARG "OWN_MAIN" "TEST_FILTER" "SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   orv_target_defaults(${target})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} orv_test_support GTest::gtest GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} orv_test_environment orv_test_support GTest::gtest GTest::gmock)
   if(NOT ARG_OWN_MAIN)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
@@ -22,11 +23,6 @@ endfunction()
 # named by a name generator are not followed by a dump of their bytes.
 function(orv_discover_gtests target)
   cmake_parse_arguments(ARG "" "TEST_FILTER" "PROPERTIES" ${ARGN})
-  # The environment comes through a launcher: gtest_discover_tests hands each element of
-  # a list-valued property on as a property of its own, so an ENVIRONMENT of several
-  # variables would keep only the first.
-  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;ORV_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORV_TEST_BINARY_DIR=${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 120
     NO_PRETTY_VALUES

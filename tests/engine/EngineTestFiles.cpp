@@ -3,34 +3,10 @@
 
 #include "VZEngine/Profile/VZFile.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
 namespace orv::test {
-
-namespace {
-
-std::string Environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (!value)
-        throw std::runtime_error(std::string(name) + " is not set; run the tests through CTest");
-    return value;
-}
-
-} // namespace
-
-std::string SourcePath(const std::string& relative)
-{
-    return Environment("ORV_TEST_SOURCE_DIR") + "/" + relative;
-}
-
-std::string ProgramPath(const std::string& name)
-{
-    return Environment("ORV_TEST_BINARY_DIR") + "/bin/" + name;
-}
 
 std::string SampleIcc(const std::string& fileName)
 {

@@ -1,6 +1,7 @@
 // The samples and fixtures that the engine tests read, found through the test environment.
 #pragma once
 
+#include "TestPaths.h"
 #include "VZEngine/Profile/VZProfile.h"
 
 #include "Kestrow/OSFilePath.h"
@@ -13,10 +14,6 @@
 
 namespace orv::test {
 
-// A path below the source tree ("samples/icc/sRGB.icc").
-std::string SourcePath(const std::string& relative);
-// A built program ("vz4x-make").
-std::string ProgramPath(const std::string& name);
 std::string SampleIcc(const std::string& fileName);
 std::string SampleProfile(const std::string& name);   // "RGB2CMYK" -> samples/profiles/RGB2CMYK.vz4x
 std::string Fixture(const std::string& fileName);     // tests/engine/fixtures/vz4x/<fileName>

@@ -1,12 +1,19 @@
 // orv-host filter as a user runs it, with the test filter as its plug-in: the three
-// conversion cases, the filter's failures reported with no output written, and command
-// lines it refuses.
+// conversion cases, the output in the input's form, conversion profiles that do not fit,
+// images beyond the memory budget, the filter's failures reported with no output written,
+// runs ended by a signal, and command lines it refuses.
 #include "Host/TiffDocument.h"
 #include "HostTestSupport.h"
 #include "TemporaryFolder.h"
+#include "TestPaths.h"
+#include "TiffTestFiles.h"
 
+#include <signal.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace orv::Host {
 namespace {
@@ -21,10 +28,25 @@ protected:
         return path;
     }
 
-    ProgramResult Filter(std::vector<std::string> arguments)
+    static std::vector<std::string> FilterLine(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin(), {"filter", "--plugin", HOST_TEST_FILTER});
-        return RunProgram(ORV_HOST_PROGRAM, arguments);
+        return arguments;
+    }
+
+    ProgramResult Filter(std::vector<std::string> arguments)
+    {
+        return RunProgram(ORV_HOST_PROGRAM, FilterLine(std::move(arguments)));
+    }
+
+    // The names in the test's folder, sorted.
+    std::vector<std::string> FolderNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     orv::test::TemporaryFolder folder;
@@ -33,11 +55,22 @@ protected:
     const std::string output = folder.File("out.tif");
 };
 
-Document Pattern(ColorMode mode, int depth)
+Document Pattern(ColorMode mode, int depth, int width = 300, int height = 200)
 {
-    Document document(mode, depth, 300, 200, 0);
+    Document document(mode, depth, width, height, 0);
     FillPattern(document, 0);
     return document;
+}
+
+std::string SampleProfile(const std::string& name)
+{
+    return orv::test::SourcePath("samples/profiles/" + name + ".vz4x");
+}
+
+std::vector<unsigned char> SampleIcc(const std::string& name)
+{
+    const std::string text = ReadText(orv::test::SourcePath("samples/icc/" + name));
+    return {text.begin(), text.end()};
 }
 
 TEST_F(OrvHostFilter, ConvertsEachCase)
@@ -137,9 +170,154 @@ TEST_F(OrvHostFilter, RefusesBadCommandLines)
         SCOPED_TRACE(testing::PrintToString(line));
         const ProgramResult result = Filter(line);
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_NE(result.errors.find("usage: orv-host filter"), std::string::npos) << result.errors;
+        EXPECT_NE(result.errors.find("Usage: orv-host filter [OPTIONS] input output"), std::string::npos)
+            << result.errors;
     }
-    EXPECT_EQ(RunProgram(ORV_HOST_PROGRAM, {}).exitCode, 2);
+    const ProgramResult none = RunProgram(ORV_HOST_PROGRAM, {});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_NE(none.errors.find("A subcommand is required"), std::string::npos) << none.errors;
+    EXPECT_EQ(RunProgram(ORV_HOST_PROGRAM, {"convert"}).exitCode, 2);
+}
+
+TEST_F(OrvHostFilter, HelpListsTheOptions)
+{
+    const ProgramResult result = Filter({"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* option : {"--profile", "--case", "--tile-size", "--plugin", "--compression", "--memory-limit"})
+        EXPECT_NE(result.output.find(option), std::string::npos) << option << "\n" << result.output;
+}
+
+// The output is written as the input was, unless --compression asks for another.
+TEST_F(OrvHostFilter, WritesTheOutputInTheInputsForm)
+{
+    TiffFileForm form;
+    form.compression = TiffCompression::None;
+    form.rowsPerStrip = 7;
+    form.descriptiveTags = {{TIFFTAG_ORIENTATION, uint16_t{ORIENTATION_LEFTBOT}}, {TIFFTAG_XRESOLUTION, 240.0f},
+                            {TIFFTAG_ARTIST, std::string("A. Artist")}};
+    {
+        PendingFile file(input);
+        WriteTiffImage(Pattern(ColorMode::CMYK, 16), form, file);
+        file.Commit();
+    }
+    struct Case {
+        std::vector<std::string> options;
+        uint16_t compression;
+        uint16_t predictor;
+    } const cases[] = {
+        {{}, COMPRESSION_NONE, PREDICTOR_NONE},
+        {{"--compression", "same"}, COMPRESSION_NONE, PREDICTOR_NONE},
+        {{"--compression", "lzw"}, COMPRESSION_LZW, PREDICTOR_HORIZONTAL},
+        {{"--compression", "deflate"}, COMPRESSION_ADOBE_DEFLATE, PREDICTOR_HORIZONTAL},
+        {{"--compression", "packbits"}, COMPRESSION_PACKBITS, PREDICTOR_NONE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.options));
+        std::vector<std::string> arguments = {"--profile", Instruction("invert"), input, output};
+        arguments.insert(arguments.begin(), c.options.begin(), c.options.end());
+        const ProgramResult result = Filter(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        const RawFields fields = ReadRawFields(output);
+        EXPECT_EQ(fields.compression, c.compression);
+        EXPECT_EQ(fields.predictor, c.predictor);
+        EXPECT_EQ(fields.rowsPerStrip, 7u);
+        EXPECT_EQ(fields.orientation, ORIENTATION_LEFTBOT);
+        EXPECT_EQ(fields.xResolution, 240.0f);
+        EXPECT_EQ(fields.artist, "A. Artist");
+    }
+}
+
+// A conversion profile whose colour spaces are not the case's is refused before the filter
+// runs, in plain words; one that fits converts, with a warning when the image is tagged
+// with another profile than the conversion's source.
+TEST_F(OrvHostFilter, ChecksTheConversionProfileAgainstTheCaseAndTheImage)
+{
+    Document cmyk = Pattern(ColorMode::CMYK, 8);
+    cmyk.Profile() = IccProfile{"", SampleIcc("ISOcoated_v2_300_bas.icc")};
+    WriteTiffDocument(cmyk, input);
+    Document rgb = Pattern(ColorMode::RGB, 8);
+    WriteTiffDocument(rgb, folder.File("rgb.tif"));
+    struct Refused {
+        const char* profile;
+        const char* conversion;
+        std::string image;
+        const char* message;
+    } const refused[] = {
+        {"RGB2CMYK", "cmyk-to-cmyk", input,
+         "RGB2CMYK.vz4x converts RGB to CMYK; cmyk-to-cmyk needs a conversion profile from CMYK to CMYK "
+         "(--case rgb-to-cmyk converts with this one)"},
+        {"CMYK2RGB", "cmyk-to-cmyk", input, "converts CMYK to RGB; cmyk-to-cmyk needs a conversion profile from CMYK to CMYK"},
+        {"CMYK2CMYK", "cmyk-to-rgb", input,
+         "converts CMYK to CMYK; cmyk-to-rgb needs a conversion profile from CMYK to RGB (--case cmyk-to-cmyk converts"},
+        {"UCRAndGCR", "rgb-to-cmyk", folder.File("rgb.tif"), "UCRAndGCR.vz4x converts CMYK to CMYK; rgb-to-cmyk needs"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.profile);
+        const ProgramResult result = Filter({"--profile", SampleProfile(c.profile), "--case", c.conversion, c.image, output});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+
+    const ProgramResult tagged = Filter({"--profile", SampleProfile("CMYK2CMYK"), input, output});
+    ASSERT_EQ(tagged.exitCode, 0) << tagged.errors;
+    EXPECT_EQ(tagged.errors.find("warning"), std::string::npos) << tagged.errors;
+    const Document converted = ReadTiffDocument(output);
+    ASSERT_TRUE(converted.Profile());
+    EXPECT_EQ(converted.Profile()->name, "ORV Sample Uncoated (Little CMS)");
+
+    cmyk.Profile() = IccProfile{"", CmykProfileBytes()};
+    WriteTiffDocument(cmyk, input);
+    const ProgramResult other = Filter({"--profile", SampleProfile("CMYK2CMYK"), input, output});
+    ASSERT_EQ(other.exitCode, 0) << other.errors;
+    EXPECT_NE(other.errors.find("warning: " + input + " is tagged with \"Test CMYK\", not with the conversion "
+                                "profile's source \"ISO Coated v2 300% (basICColor)\""),
+              std::string::npos)
+        << other.errors;
+}
+
+TEST_F(OrvHostFilter, RefusesImagesBeyondTheMemoryLimit)
+{
+    // 1024 x 1024 CMYK at 8 bits: 4 MiB of planes.
+    WriteTiffDocument(Pattern(ColorMode::CMYK, 8, 1024, 1024), input);
+    const ProgramResult refused = Filter({"--memory-limit", "3", "--profile", Instruction("invert"), input, output});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.errors.find("needs 4 MiB for its pixels, more than the memory budget of 3 MiB "
+                                  "(--memory-limit raises the budget)"),
+              std::string::npos)
+        << refused.errors;
+    EXPECT_FALSE(std::filesystem::exists(output));
+    const ProgramResult taken = Filter({"--memory-limit", "4", "--profile", Instruction("invert"), input, output});
+    EXPECT_EQ(taken.exitCode, 0) << taken.errors;
+
+    // A file of a few hundred bytes that claims 100000 x 100000 pixels is answered at once.
+    WriteText(input, TinyTiff({{TIFFTAG_IMAGEWIDTH, 100000}, {TIFFTAG_IMAGELENGTH, 100000}, {TIFFTAG_BITSPERSAMPLE, 8},
+                               {TIFFTAG_COMPRESSION, COMPRESSION_NONE}, {TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED},
+                               {TIFFTAG_STRIPOFFSETS, 8}, {TIFFTAG_SAMPLESPERPIXEL, 4}, {TIFFTAG_ROWSPERSTRIP, 100000},
+                               {TIFFTAG_STRIPBYTECOUNTS, 16}}));
+    const ProgramResult huge = Filter({"--profile", Instruction("invert"), input, output});
+    EXPECT_EQ(huge.exitCode, 1);
+    EXPECT_NE(huge.errors.find("100000 x 100000 pixels needs 38147 MiB"), std::string::npos) << huge.errors;
+}
+
+// SIGINT and SIGTERM end a run as they would have, and its temporary output goes with it.
+TEST_F(OrvHostFilter, ASignalRemovesTheTemporaryOutput)
+{
+    WriteTiffDocument(Pattern(ColorMode::CMYK, 8), input);
+    const std::string instruction = Instruction("wait");
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        orv::test::RunningProgram run(ORV_HOST_PROGRAM, FilterLine({"--profile", instruction, input, output}));
+        // The filter waits once the output's temporary file is there.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (FolderNames().size() < 3 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(FolderNames().size(), 3u) << "no temporary output appeared";
+        run.Signal(signal);
+        const ProgramResult result = run.Wait();
+        EXPECT_EQ(result.signal, signal) << result.errors;
+        EXPECT_EQ(FolderNames(), (std::vector<std::string>{"in.tif", "profile1.vz4x"}));
+    }
 }
 
 } // namespace

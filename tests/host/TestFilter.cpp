@@ -8,7 +8,8 @@
 // text of 'Text'; 'Bad ' asks for a rectangle outside the image; 'Chan' answers the
 // channel list as 'Rslt', one character per channel: its type as a digit when it is
 // enabled and a target, else '-'. Instruction files: empty
-// or "invert" inverts, "fail TEXT" fails with TEXT, "status XXXX" answers 'Rslt' XXXX.
+// or "invert" inverts, "fail TEXT" fails with TEXT, "status XXXX" answers 'Rslt' XXXX,
+// "wait" waits in Start until the process is ended (a minute at most, then it fails).
 #include "HostCommon/AutoSuite.h"
 #include "HostCommon/FilterRects.h"
 #include "HostSDK/ActionDescriptorSuite.h"
@@ -16,10 +17,12 @@
 #include "HostSDK/HostErrors.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -66,6 +69,8 @@ void ReadInstruction(const std::string& path)
     if (word == "fail") {
         state.action = FOUR_CHAR_ID("Fail");
         std::getline(file >> std::ws, state.text);
+    } else if (word == "wait") {
+        state.action = FOUR_CHAR_ID("Wait");
     } else if (word == "status") {
         std::string code;
         file >> code;
@@ -193,6 +198,9 @@ void Start(FilterRecord* record)
         break;
     case FOUR_CHAR_ID("Fail"):
         throw Message{state.text};
+    case FOUR_CHAR_ID("Wait"):
+        std::this_thread::sleep_for(std::chrono::minutes(1));
+        throw Message{"nothing ended the process"};
     case FOUR_CHAR_ID("Chan"): {
         char text[5] = "    ";
         int i = 0;

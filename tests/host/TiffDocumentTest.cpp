@@ -1,70 +1,25 @@
 // TIFF documents: round trips at 8 and 16 bits with their ICC profile, the sample mapping
 // to and from the host's conventions checked against files libtiff writes and reads
-// directly, files that cannot be read, and writes that fail without leaving a file.
+// directly, planar files in compressed strips, the file's form kept for its output, files
+// that cannot be read or are too large to open, and writes that fail without leaving a file.
 #include "Host/TiffDocument.h"
 #include "HostTestSupport.h"
 #include "TemporaryFolder.h"
+#include "TiffTestFiles.h"
 
-#include <tiffio.h>
-
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 
 namespace orv::Host {
+
+void PrintTo(const TiffTag& tag, std::ostream* out)
+{
+    *out << "tag " << tag.tag << " = ";
+    std::visit([out](const auto& value) { *out << testing::PrintToString(value); }, tag.value);
+}
+
 namespace {
-
-struct TiffCloser {
-    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
-};
-using TiffFile = std::unique_ptr<TIFF, TiffCloser>;
-
-// A one-row TIFF written by libtiff itself with the given samples, interleaved.
-void WriteRawTiff(const std::string& path, uint16_t photometric, uint16_t samplesPerPixel, uint16_t bits,
-                  const std::vector<uint16_t>& samples, uint16_t planar = PLANARCONFIG_CONTIG)
-{
-    TiffFile tiff(TIFFOpen(path.c_str(), "w"));
-    ASSERT_TRUE(tiff);
-    const uint32_t width = static_cast<uint32_t>(samples.size() / samplesPerPixel);
-    TIFFSetField(tiff.get(), TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(tiff.get(), TIFFTAG_IMAGELENGTH, 1u);
-    TIFFSetField(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, samplesPerPixel);
-    TIFFSetField(tiff.get(), TIFFTAG_BITSPERSAMPLE, bits);
-    TIFFSetField(tiff.get(), TIFFTAG_PHOTOMETRIC, photometric);
-    TIFFSetField(tiff.get(), TIFFTAG_PLANARCONFIG, planar);
-    if (planar == PLANARCONFIG_CONTIG) {
-        std::vector<uint8_t> bytes8(samples.begin(), samples.end());
-        void* row = bits == 8 ? static_cast<void*>(bytes8.data()) : const_cast<uint16_t*>(samples.data());
-        ASSERT_EQ(TIFFWriteScanline(tiff.get(), row, 0, 0), 1);
-    } else {
-        for (uint16_t s = 0; s < samplesPerPixel; ++s) {
-            std::vector<uint8_t> plane;
-            for (uint32_t x = 0; x < width; ++x)
-                plane.push_back(static_cast<uint8_t>(samples[x * samplesPerPixel + s]));
-            ASSERT_EQ(TIFFWriteScanline(tiff.get(), plane.data(), 0, s), 1);
-        }
-    }
-}
-
-std::vector<uint16_t> ReadRawRow(const std::string& path)
-{
-    TiffFile tiff(TIFFOpen(path.c_str(), "r"));
-    EXPECT_TRUE(tiff);
-    uint32_t width = 0;
-    uint16_t samples = 0, bits = 0;
-    TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
-    TIFFGetField(tiff.get(), TIFFTAG_BITSPERSAMPLE, &bits);
-    std::vector<uint16_t> row(width * samples);
-    if (bits == 16) {
-        TIFFReadScanline(tiff.get(), row.data(), 0, 0);
-    } else {
-        std::vector<uint8_t> bytes(row.size());
-        TIFFReadScanline(tiff.get(), bytes.data(), 0, 0);
-        row.assign(bytes.begin(), bytes.end());
-    }
-    return row;
-}
 
 TEST(TiffDocument, RoundTripKeepsPixelsAndProfile)
 {
@@ -117,6 +72,7 @@ TEST(TiffDocument, SixteenBitSamplesMapToTheHostsRange)
     }
     EXPECT_EQ(HostToTiff16(16384), 32768) << "the tie rounds up";
     EXPECT_EQ(HostToTiff16(1), 2);
+    EXPECT_EQ(HostToTiff16(40000), 65535) << "beyond the host's range, its maximum";
     for (uint32_t host = 0; host <= 32768; ++host)
         ASSERT_EQ(TiffToHost16(HostToTiff16(static_cast<uint16_t>(host))), host);
 }
@@ -160,47 +116,143 @@ TEST(TiffDocument, ReadsSeparatePlanes)
 {
     orv::test::TemporaryFolder folder;
     const std::string path = folder.File("planar.tif");
-    WriteRawTiff(path, PHOTOMETRIC_RGB, 3, 8, {1, 2, 3, 4, 5, 6}, PLANARCONFIG_SEPARATE);
-    const Document document = ReadTiffDocument(path);
-    EXPECT_EQ(document.LayerAt(0).planes[0].Sample(1, 0), 4);
-    EXPECT_EQ(document.LayerAt(0).planes[2].Sample(0, 0), 3);
+    // Strips of several rows, compressed: each plane's strips are read from their start.
+    struct Case {
+        uint16_t photometric;
+        uint16_t samplesPerPixel;
+        uint16_t bits;
+        uint16_t compression;
+        uint32_t rowsPerStrip;
+    } const cases[] = {
+        {PHOTOMETRIC_RGB, 3, 8, COMPRESSION_NONE, 1},
+        {PHOTOMETRIC_RGB, 3, 8, COMPRESSION_ADOBE_DEFLATE, 8},
+        {PHOTOMETRIC_SEPARATED, 4, 16, COMPRESSION_LZW, 5},
+        {PHOTOMETRIC_SEPARATED, 4, 8, COMPRESSION_PACKBITS, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.samplesPerPixel << " planes, " << c.bits << " bits, compression "
+                                        << c.compression << ", " << c.rowsPerStrip << " rows a strip");
+        RawTiff image;
+        image.width = 7;
+        image.height = 20;
+        image.photometric = c.photometric;
+        image.samplesPerPixel = c.samplesPerPixel;
+        image.bits = c.bits;
+        image.planar = PLANARCONFIG_SEPARATE;
+        image.compression = c.compression;
+        image.rowsPerStrip = c.rowsPerStrip;
+        for (uint32_t i = 0; i < image.width * image.height * c.samplesPerPixel; ++i)
+            image.samples.push_back(static_cast<uint16_t>(i * 37 % (c.bits == 8 ? 256 : 65536)));
+        WriteRawTiff(path, image);
+        const Document document = ReadTiffDocument(path);
+        int wrong = 0;
+        for (uint32_t y = 0; y < image.height; ++y)
+            for (uint32_t x = 0; x < image.width; ++x)
+                for (uint16_t p = 0; p < c.samplesPerPixel; ++p) {
+                    const uint16_t file = image.samples[(y * image.width + x) * c.samplesPerPixel + p];
+                    const bool ink = c.photometric == PHOTOMETRIC_SEPARATED;
+                    const uint16_t host = c.bits == 8 ? static_cast<uint16_t>(ink ? 255 - file : file)
+                                                      : static_cast<uint16_t>(ink ? 32768 - TiffToHost16(file) : TiffToHost16(file));
+                    wrong += document.LayerAt(0).planes[p].Sample(static_cast<int>(x), static_cast<int>(y)) != host;
+                }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// A file that declares an image of the size, colours and samples given and holds no pixels;
+// further entries are added or replace those of their tag.
+std::string Declared(uint32_t width, uint32_t height, uint16_t photometric, uint16_t samplesPerPixel, uint16_t bits,
+                     std::vector<std::pair<uint16_t, uint32_t>> more = {})
+{
+    std::vector<std::pair<uint16_t, uint32_t>> entries = {
+        {TIFFTAG_IMAGEWIDTH, width},         {TIFFTAG_IMAGELENGTH, height},
+        {TIFFTAG_BITSPERSAMPLE, bits},       {TIFFTAG_COMPRESSION, COMPRESSION_NONE},
+        {TIFFTAG_PHOTOMETRIC, photometric},  {TIFFTAG_STRIPOFFSETS, 8},
+        {TIFFTAG_SAMPLESPERPIXEL, samplesPerPixel}, {TIFFTAG_ROWSPERSTRIP, height},
+        {TIFFTAG_STRIPBYTECOUNTS, 16},       {TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG},
+    };
+    for (const auto& entry : more) {
+        const auto same = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == entry.first; });
+        if (same != entries.end())
+            same->second = entry.second;
+        else
+            entries.push_back(entry);
+    }
+    std::sort(entries.begin(), entries.end());
+    return TinyTiff(entries);
 }
 
 TEST(TiffDocument, RefusesFilesItCannotRead)
 {
     orv::test::TemporaryFolder folder;
-    std::ofstream(folder.File("text.tif")) << "not a TIFF file";
+    WriteText(folder.File("text.tif"), "not a TIFF file");
     WriteRawTiff(folder.File("gray.tif"), PHOTOMETRIC_MINISBLACK, 1, 8, {1, 2});
     WriteRawTiff(folder.File("five.tif"), PHOTOMETRIC_SEPARATED, 5, 8, {1, 2, 3, 4, 5});
     WriteRawTiff(folder.File("deep.tif"), PHOTOMETRIC_RGB, 3, 16, {1, 2, 3});
+    WriteText(folder.File("cut.tif"), ReadText(folder.File("deep.tif")).substr(0, 12));
     {
-        TiffFile tiff(TIFFOpen(folder.File("float.tif").c_str(), "w"));
-        float row[3] = {0.5f, 0.5f, 0.5f};
-        TIFFSetField(tiff.get(), TIFFTAG_IMAGEWIDTH, 1u);
-        TIFFSetField(tiff.get(), TIFFTAG_IMAGELENGTH, 1u);
-        TIFFSetField(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, 3);
-        TIFFSetField(tiff.get(), TIFFTAG_BITSPERSAMPLE, 32);
-        TIFFSetField(tiff.get(), TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_IEEEFP);
-        TIFFSetField(tiff.get(), TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(tiff.get(), TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFWriteScanline(tiff.get(), row, 0, 0);
+        // Two pages: the second would be lost in the output.
+        RawTiff page;
+        page.samples = {1, 2, 3};
+        WriteRawTiff(folder.File("one.tif"), page);
+        TIFF* tiff = TIFFOpen(folder.File("pages.tif").c_str(), "w");
+        for (int i = 0; i < 2; ++i) {
+            TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 1u);
+            TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 1u);
+            TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+            TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+            TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+            TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+            uint8_t row[3] = {1, 2, 3};
+            TIFFWriteScanline(tiff, row, 0, 0);
+            TIFFWriteDirectory(tiff);
+        }
+        TIFFClose(tiff);
     }
-    // A valid file cut short: its rows are missing.
-    {
-        std::ifstream in(folder.File("deep.tif"), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::ofstream(folder.File("cut.tif"), std::ios::binary) << bytes.substr(0, 12);
-    }
+    struct Declaration {
+        const char* file;
+        std::string bytes;
+    } const declarations[] = {
+        {"float.tif", Declared(1, 1, PHOTOMETRIC_RGB, 3, 32, {{TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_IEEEFP}})},
+        {"signed.tif", Declared(1, 1, PHOTOMETRIC_SEPARATED, 4, 16, {{TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_INT}})},
+        {"one-bit.tif", Declared(8, 1, PHOTOMETRIC_RGB, 3, 1)},
+        {"alpha.tif", Declared(1, 1, PHOTOMETRIC_RGB, 4, 8, {{TIFFTAG_EXTRASAMPLES, EXTRASAMPLE_UNASSALPHA}})},
+        {"multi-ink.tif", Declared(1, 1, PHOTOMETRIC_SEPARATED, 4, 8, {{TIFFTAG_INKSET, INKSET_MULTIINK}})},
+        {"three-inks.tif", Declared(1, 1, PHOTOMETRIC_SEPARATED, 3, 8)},
+        {"lab.tif", Declared(1, 1, PHOTOMETRIC_CIELAB, 3, 8)},
+        {"rgb-of-four.tif", Declared(1, 1, PHOTOMETRIC_RGB, 4, 8)},
+        // Strips that the directory declares and the file does not hold.
+        {"short-strips.tif", Declared(64, 16, PHOTOMETRIC_RGB, 3, 8)},
+        {"short-deflate.tif", Declared(64, 16, PHOTOMETRIC_RGB, 3, 8, {{TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE}})},
+        {"no-photometric.tif", TinyTiff({{TIFFTAG_IMAGEWIDTH, 1}, {TIFFTAG_IMAGELENGTH, 1}, {TIFFTAG_BITSPERSAMPLE, 8},
+                                         {TIFFTAG_STRIPOFFSETS, 8}, {TIFFTAG_SAMPLESPERPIXEL, 3},
+                                         {TIFFTAG_STRIPBYTECOUNTS, 3}})},
+    };
+    for (const auto& declaration : declarations)
+        WriteText(folder.File(declaration.file), declaration.bytes);
+
     struct Case {
         const char* file;
         const char* message;
     } const cases[] = {
         {"missing.tif", "cannot open the file as TIFF"},
         {"text.tif", "cannot open the file as TIFF"},
-        {"gray.tif", "only RGB and CMYK images"},
-        {"five.tif", "only RGB and CMYK images"},
-        {"float.tif", "only 8- and 16-bit unsigned samples"},
-        {"cut.tif", ""},
+        {"cut.tif", "cannot open the file as TIFF"},
+        {"gray.tif", "the image is grayscale; only RGB and CMYK images can be read"},
+        // libtiff takes samples beyond the colours' as extra ones.
+        {"five.tif", "the image has 1 extra channel (alpha or others)"},
+        {"three-inks.tif", "the separated image has 3 inks; only RGB and CMYK images can be read"},
+        {"lab.tif", "the image is L*a*b*; only RGB and CMYK images"},
+        {"rgb-of-four.tif", "the image has 1 extra channel"},
+        {"alpha.tif", "the image has 1 extra channel (alpha or others)"},
+        {"multi-ink.tif", "the image's 4 inks are not CMYK (multi-ink)"},
+        {"float.tif", "the samples are 32-bit floating-point numbers; only 8- and 16-bit unsigned integers can be read"},
+        {"signed.tif", "the samples are 16-bit signed integers; only 8- and 16-bit unsigned integers"},
+        {"one-bit.tif", "the samples are 1-bit unsigned integers"},
+        {"no-photometric.tif", "the file does not say how its samples are to be read"},
+        {"pages.tif", "the file holds 2 images (pages); only files of one image can be read"},
+        {"short-strips.tif", "cannot read row 0"},
+        {"short-deflate.tif", "cannot read row 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -211,6 +263,138 @@ TEST(TiffDocument, RefusesFilesItCannotRead)
             const std::string message = error.what();
             EXPECT_NE(message.find(folder.File(c.file)), std::string::npos) << message;
             EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        }
+    }
+}
+
+// Images beyond the limits are refused from their directory alone: a file of a few hundred
+// bytes claims them, and nothing of their size is allocated.
+TEST(TiffDocument, RefusesImagesBeyondItsLimits)
+{
+    orv::test::TemporaryFolder folder;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        TiffReadLimits limits;
+        TiffImageTooLarge::Limit limit;
+        const char* message;
+    } const cases[] = {
+        {"100000 x 100000 CMYK", Declared(100000, 100000, PHOTOMETRIC_SEPARATED, 4, 8), {},
+         TiffImageTooLarge::Limit::MemoryBudget,
+         "the image of 100000 x 100000 pixels needs 38147 MiB for its pixels, more than the memory budget of 4096 MiB"},
+        {"one row of 2^31 - 1 pixels", Declared(2147483647, 1, PHOTOMETRIC_RGB, 3, 8), {}, TiffImageTooLarge::Limit::Side,
+         "the image is 2147483647 x 1 pixels; the host opens images of at most 300000 pixels a side"},
+        {"a side one pixel too long", Declared(1, 300001, PHOTOMETRIC_RGB, 3, 8), {}, TiffImageTooLarge::Limit::Side,
+         "at most 300000 pixels a side"},
+        {"4 MiB and 1 byte for a budget of 4 MiB", Declared(1024 * 1024 + 1, 1, PHOTOMETRIC_SEPARATED, 4, 8),
+         {300000000, 4u << 20}, TiffImageTooLarge::Limit::MemoryBudget, "needs 5 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(c.bytes.size(), 250u);
+        WriteText(folder.File("large.tif"), c.bytes);
+        try {
+            ReadTiffImage(folder.File("large.tif"), c.limits);
+            ADD_FAILURE() << "read";
+        } catch (const TiffImageTooLarge& error) {
+            EXPECT_EQ(error.limit, c.limit);
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+
+    // At the budget exactly, the image is read.
+    RawTiff image;
+    image.width = 256;
+    image.height = 256;
+    image.photometric = PHOTOMETRIC_SEPARATED;
+    image.samplesPerPixel = 4;
+    image.rowsPerStrip = 16;
+    image.samples.assign(256 * 256 * 4, 3);
+    WriteRawTiff(folder.File("fits.tif"), image);
+    EXPECT_EQ(ReadTiffImage(folder.File("fits.tif"), {256, 256 * 256 * 4}).document.Width(), 256);
+    EXPECT_THROW(ReadTiffImage(folder.File("fits.tif"), {256, 256 * 256 * 4 - 1}), TiffImageTooLarge);
+    EXPECT_THROW(ReadTiffImage(folder.File("fits.tif"), {255, 256 * 256 * 4}), TiffImageTooLarge);
+}
+
+// The output of a conversion keeps what its input said of itself: compression, predictor,
+// strips and the descriptive tags, all as libtiff reads them back.
+TEST(TiffDocument, WritesTheFormItRead)
+{
+    orv::test::TemporaryFolder folder;
+    struct Case {
+        const char* what;
+        uint16_t compression;
+        uint16_t predictor;
+        uint16_t bits;
+        uint16_t writtenCompression;
+        uint16_t writtenPredictor;
+    } const cases[] = {
+        {"uncompressed", COMPRESSION_NONE, PREDICTOR_NONE, 16, COMPRESSION_NONE, PREDICTOR_NONE},
+        {"LZW with the predictor", COMPRESSION_LZW, PREDICTOR_HORIZONTAL, 8, COMPRESSION_LZW, PREDICTOR_HORIZONTAL},
+        {"Deflate without it", COMPRESSION_ADOBE_DEFLATE, PREDICTOR_NONE, 16, COMPRESSION_ADOBE_DEFLATE, PREDICTOR_NONE},
+        {"Deflate by its old number", COMPRESSION_DEFLATE, PREDICTOR_HORIZONTAL, 8, COMPRESSION_ADOBE_DEFLATE,
+         PREDICTOR_HORIZONTAL},
+        {"PackBits", COMPRESSION_PACKBITS, PREDICTOR_NONE, 8, COMPRESSION_PACKBITS, PREDICTOR_NONE},
+        {"JPEG", COMPRESSION_JPEG, PREDICTOR_NONE, 8, COMPRESSION_JPEG, PREDICTOR_NONE},
+        {"Zstandard, which the host does not write", COMPRESSION_ZSTD, PREDICTOR_HORIZONTAL, 16,
+         COMPRESSION_ADOBE_DEFLATE, PREDICTOR_HORIZONTAL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(TIFFIsCODECConfigured(c.compression));
+        RawTiff image;
+        image.width = 32;
+        image.height = 24;
+        image.photometric = PHOTOMETRIC_SEPARATED;
+        image.samplesPerPixel = 4;
+        image.bits = c.bits;
+        image.compression = c.compression;
+        image.rowsPerStrip = 8;
+        for (uint32_t i = 0; i < 32 * 24 * 4; ++i)
+            image.samples.push_back(static_cast<uint16_t>(i % 200));
+        image.setUp = [&c](TIFF* tiff) {
+            if (c.predictor != PREDICTOR_NONE)
+                TIFFSetField(tiff, TIFFTAG_PREDICTOR, c.predictor);
+            TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_BOTLEFT);
+            TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 300.0);
+            TIFFSetField(tiff, TIFFTAG_YRESOLUTION, 150.0);
+            TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+            TIFFSetField(tiff, TIFFTAG_XPOSITION, 1.5);
+            TIFFSetField(tiff, TIFFTAG_YPOSITION, 2.0);
+            TIFFSetField(tiff, TIFFTAG_ARTIST, "A. Artist");
+            TIFFSetField(tiff, TIFFTAG_COPYRIGHT, "(c) the artist");
+            TIFFSetField(tiff, TIFFTAG_SOFTWARE, "the program that wrote the input");
+        };
+        WriteRawTiff(folder.File("in.tif"), image);
+        const TiffImage read = ReadTiffImage(folder.File("in.tif"), TiffReadLimits());
+        EXPECT_EQ(read.form.rowsPerStrip, 8u);
+        EXPECT_EQ(read.form.descriptiveTags,
+                  (std::vector<TiffTag>{{TIFFTAG_ORIENTATION, uint16_t{ORIENTATION_BOTLEFT}},
+                                        {TIFFTAG_RESOLUTIONUNIT, uint16_t{RESUNIT_INCH}},
+                                        {TIFFTAG_XRESOLUTION, 300.0f},
+                                        {TIFFTAG_YRESOLUTION, 150.0f},
+                                        {TIFFTAG_XPOSITION, 1.5f},
+                                        {TIFFTAG_YPOSITION, 2.0f},
+                                        {TIFFTAG_ARTIST, std::string("A. Artist")},
+                                        {TIFFTAG_COPYRIGHT, std::string("(c) the artist")}}));
+
+        const std::string output = folder.File("out.tif");
+        {
+            PendingFile file(output);
+            WriteTiffImage(read.document, read.form, file);
+            file.Commit();
+        }
+        const RawFields fields = ReadRawFields(output);
+        EXPECT_EQ(fields.compression, c.writtenCompression);
+        EXPECT_EQ(fields.predictor, c.writtenPredictor);
+        EXPECT_EQ(fields.rowsPerStrip, 8u);
+        EXPECT_EQ(fields.orientation, ORIENTATION_BOTLEFT);
+        EXPECT_EQ(fields.xResolution, 300.0f);
+        EXPECT_EQ(fields.artist, "A. Artist");
+        EXPECT_EQ(fields.software, "") << "the output was not written by the input's program";
+        const Document again = ReadTiffDocument(output);
+        if (c.compression != COMPRESSION_JPEG) {
+            EXPECT_EQ(again.LayerAt(0).planes, read.document.LayerAt(0).planes);
         }
     }
 }

@@ -26,7 +26,6 @@ int main(int argc, char** argv)
     orv::test::TemporaryFolder home;
     setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1);
     setenv("XDG_RUNTIME_DIR", home.Path().c_str(), 0);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QT_QPA_PLATFORM_PLUGIN_PATH", ORV_QT_PLATFORM_PLUGIN_DIR, 0);
     // Never deleted: Qt 5.15's offscreen platform drops its screen objects without
     // freeing them when the application goes; reachable through qApp, nothing leaks.

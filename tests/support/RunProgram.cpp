@@ -1,10 +1,10 @@
 // Programs run by tests, with their output captured in files of a temporary folder.
 #include "RunProgram.h"
 
-#include "TemporaryFolder.h"
 #include "TextFiles.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -14,10 +14,9 @@ extern char** environ;
 
 namespace orv::test {
 
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments)
+RunningProgram::RunningProgram(const std::string& program, const std::vector<std::string>& arguments)
 {
-    const TemporaryFolder folder;
-    const std::string outputPath = folder.File("stdout"), errorPath = folder.File("stderr");
+    const std::string outputPath = _folder.File("stdout"), errorPath = _folder.File("stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -26,18 +25,41 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     for (const auto& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&_child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         throw std::runtime_error("cannot start " + program);
+}
+
+RunningProgram::~RunningProgram()
+{
+    if (_waited)
+        return;
+    kill(_child, SIGKILL);
+    waitpid(_child, nullptr, 0);
+}
+
+void RunningProgram::Signal(int signal) const
+{
+    kill(_child, signal);
+}
+
+ProgramResult RunningProgram::Wait()
+{
     int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(_child, &status, 0);
+    _waited = true;
     ProgramResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.output = ReadText(outputPath);
-    result.errors = ReadText(errorPath);
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    result.output = ReadText(_folder.File("stdout"));
+    result.errors = ReadText(_folder.File("stderr"));
     return result;
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments)
+{
+    return RunningProgram(program, arguments).Wait();
 }
 
 } // namespace orv::test

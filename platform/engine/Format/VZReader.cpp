@@ -1,11 +1,13 @@
-// The reader of conversion profile files: parses the XML text with Xerces-C (no document
-// type, no outside entities), turns it into the element tree and checks what the format
-// requires, down to the ICC profiles that Little CMS must be able to open.
+// The reader of conversion profile files: checks the markup against the format's limits,
+// parses the XML text with Xerces-C (no document type, no outside entities), turns it into
+// the element tree and checks what the format requires, down to the whole ICC profiles
+// that Little CMS must be able to open.
 #include "VZReader.h"
 
 #include "Base64.h"
 #include "FormatNames.h"
 #include "Lcms/LcmsContext.h"
+#include "MarkupLimits.h"
 #include "VZFormatError.h"
 #include "XercesRuntime.h"
 
@@ -117,7 +119,14 @@ VZDocument ParseXml(const void* data, std::size_t size)
     FirstErrorHandler errors;
     parser.setErrorHandler(&errors);
 
-    const x::MemBufInputSource source(static_cast<const XMLByte*>(data), size, "conversion profile");
+    MarkupLimits limits;
+    limits.depth = kMaxDepth + 1;
+    CheckMarkupLimits(static_cast<const char*>(data), size, limits);
+
+    x::MemBufInputSource source(static_cast<const XMLByte*>(data), size, "conversion profile");
+    // Read as UTF-8 whatever the text declares, as the markup scan read it.
+    static const XMLCh kUtf8[] = {'U', 'T', 'F', '-', '8', 0};
+    source.setEncoding(kUtf8);
     parser.parse(source);
     if (errors.message)
         throw VZFormatError(*errors.message);

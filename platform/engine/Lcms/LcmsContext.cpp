@@ -1,6 +1,8 @@
 // Little CMS contexts with captured error messages.
 #include "LcmsContext.h"
 
+#include "WholeIccProfile.h"
+
 #include <limits>
 #include <new>
 
@@ -38,6 +40,10 @@ ProfileHandle LcmsContext::OpenProfile(const void* data, std::size_t size)
 {
     if (!data || size == 0 || size > std::numeric_limits<cmsUInt32Number>::max()) {
         *lastError = "no ICC profile data";
+        return nullptr;
+    }
+    if (const std::optional<std::string> problem = WholeIccProfileProblem(data, size)) {
+        *lastError = "the ICC profile is not whole: " + *problem;
         return nullptr;
     }
     return ProfileHandle(cmsOpenProfileFromMemTHR(context.get(), data, static_cast<cmsUInt32Number>(size)));

@@ -22,7 +22,7 @@ public:
     std::string TakeLastError();
 
     // Opens ICC bytes in this context (Little CMS copies them); null when they are no
-    // profile it can read.
+    // whole profile (see WholeIccProfile.h) or none that it can read.
     ProfileHandle OpenProfile(const void* data, std::size_t size);
 
 private:

@@ -1,17 +1,22 @@
-// The filter command: TIFF in, the conversion filter event played on the flat document
-// with the command's per-layer descriptor, TIFF out.
+// The filter command: TIFF in, the image and the conversion profile checked against the
+// conversion case, the conversion filter event played on the flat document with the
+// command's per-layer descriptor, TIFF out in the input's form.
 #include "FilterCommand.h"
 
 #include "ColorModeMove.h"
+#include "ConversionProfile.h"
 #include "Host/FilterModule.h"
 #include "Host/FilterRunner.h"
-#include "Host/TiffDocument.h"
+#include "Host/PendingFile.h"
 #include "HostSDK/HostErrors.h"
 #include "ProgressBar.h"
+
+#include <CLI/CLI.hpp>
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 namespace orv::Host {
 
@@ -21,12 +26,27 @@ struct CaseName {
     const char* name;
     ConversionCase conversion;
     FourCharID code; // the value of 'Conc'
+    const char* input;
+    const char* output;
 };
 
 const CaseName kCases[] = {
-    {"cmyk-to-cmyk", ConversionCase::CmykToCmyk, FOUR_CHAR_ID("cC2C")},
-    {"rgb-to-cmyk", ConversionCase::RgbToCmyk, FOUR_CHAR_ID("cR2C")},
-    {"cmyk-to-rgb", ConversionCase::CmykToRgb, FOUR_CHAR_ID("cC2R")},
+    {"cmyk-to-cmyk", ConversionCase::CmykToCmyk, FOUR_CHAR_ID("cC2C"), "CMYK", "CMYK"},
+    {"rgb-to-cmyk", ConversionCase::RgbToCmyk, FOUR_CHAR_ID("cR2C"), "RGB", "CMYK"},
+    {"cmyk-to-rgb", ConversionCase::CmykToRgb, FOUR_CHAR_ID("cC2R"), "CMYK", "RGB"},
+};
+
+struct CompressionName {
+    const char* name;
+    std::optional<TiffCompression> compression; // empty: the input's
+};
+
+const CompressionName kCompressions[] = {
+    {"same", std::nullopt},
+    {"none", TiffCompression::None},
+    {"lzw", TiffCompression::Lzw},
+    {"deflate", TiffCompression::Deflate},
+    {"packbits", TiffCompression::PackBits},
 };
 
 const CaseName& CaseOf(ConversionCase conversion)
@@ -90,72 +110,140 @@ void CheckModeFits(const Document& document, const FilterCommandOptions& options
                                  " image, which " + CaseOf(options.conversion).name + " converts");
 }
 
+// A side that the file does not tell fits any case.
+bool Fits(const ConversionProfile& profile, const CaseName& entry)
+{
+    return (profile.input.empty() || profile.input == entry.input) &&
+           (profile.output.empty() || profile.output == entry.output);
+}
+
+void CheckProfileFits(const ConversionProfile& profile, const FilterCommandOptions& options)
+{
+    const CaseName& wanted = CaseOf(options.conversion);
+    if (Fits(profile, wanted))
+        return;
+    std::string text = options.profilePath + " converts " + (profile.input.empty() ? "?" : profile.input) + " to " +
+                       (profile.output.empty() ? "?" : profile.output) + "; " + wanted.name +
+                       " needs a conversion profile from " + wanted.input + " to " + wanted.output;
+    for (const auto& entry : kCases) {
+        if (Fits(profile, entry))
+            text += " (--case " + std::string(entry.name) + " converts with this one)";
+    }
+    throw std::runtime_error(text);
+}
+
+std::string Named(const IccProfile& profile)
+{
+    return profile.name.empty() ? "an ICC profile without a description" : "\"" + profile.name + "\"";
+}
+
+// The filter converts from the conversion profile's source whatever the image is tagged with.
+void WarnOfOtherSource(const Document& document, const ConversionProfile& profile, const FilterCommandOptions& options)
+{
+    const std::optional<IccProfile>& embedded = document.Profile();
+    if (!embedded || embedded->bytes.empty() || !profile.source)
+        return;
+    const bool same = embedded->bytes == profile.source->bytes ||
+                      (!embedded->name.empty() && embedded->name == profile.source->name);
+    if (!same)
+        std::cerr << "orv-host: warning: " << options.inputPath << " is tagged with " << Named(*embedded)
+                  << ", not with the conversion profile's source " << Named(*profile.source)
+                  << "; its pixels are converted as if they were in the source\n";
+}
+
+TiffFileForm OutputForm(TiffFileForm form, const FilterCommandOptions& options)
+{
+    if (options.compression) {
+        form.compression = *options.compression;
+        form.predictor = *options.compression == TiffCompression::Lzw || *options.compression == TiffCompression::Deflate
+                             ? 2
+                             : 1;
+    }
+    return form;
+}
+
+std::string TooLarge(const TiffImageTooLarge& error)
+{
+    return std::string(error.what()) +
+           (error.limit == TiffImageTooLarge::Limit::MemoryBudget ? " (--memory-limit raises the budget)" : "");
+}
+
+// An option whose value is one of the table's names; the target takes the entry's value.
+// Its default is the entry whose value the target holds.
+template <typename Entry, size_t Count, typename Value>
+void AddChoice(CLI::App& command, const char* option, const Entry (&table)[Count], Value Entry::*value,
+               Value& target, const char* help)
+{
+    std::vector<std::string> names;
+    std::string current;
+    for (const Entry& entry : table) {
+        names.push_back(entry.name);
+        if (entry.*value == target)
+            current = entry.name;
+    }
+    command
+        .add_option_function<std::string>(
+            option,
+            [&table, value, &target](const std::string& name) {
+                for (const Entry& entry : table) {
+                    if (name == entry.name)
+                        target = entry.*value;
+                }
+            },
+            help)
+        ->check(CLI::IsMember(names))
+        ->default_str(current);
+}
+
 } // namespace
 
-FilterCommand::FilterCommand(FilterCommandOptions options, TargetProfileReader readTargetProfile)
-    : _options(std::move(options)), _readTargetProfile(std::move(readTargetProfile))
+CLI::App* FilterCommand::AddTo(CLI::App& program, FilterCommandOptions& options)
 {
-}
-
-const char* FilterCommand::Usage()
-{
-    return "usage: orv-host filter --profile FILE.vz4x [--case cmyk-to-cmyk|rgb-to-cmyk|cmyk-to-rgb]\n"
-           "                       [--tile-size N] [--plugin PATH] IN.tif OUT.tif\n";
-}
-
-FilterCommandOptions FilterCommand::ParseArguments(const std::vector<std::string>& arguments)
-{
-    FilterCommandOptions options;
+    CLI::App* filter = program.add_subcommand(
+        "filter", "Converts a TIFF image through the conversion filter as the conversion command plays it on a flat "
+                  "document, and writes the result with the conversion profile's target ICC profile.");
     options.pluginPath = DefaultPluginPath();
-    std::vector<std::string> files;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const auto value = [&]() -> const std::string& {
-            if (i + 1 >= arguments.size())
-                throw UsageError(argument + " needs a value");
-            return arguments[++i];
-        };
-        if (argument == "--profile") {
-            options.profilePath = value();
-        } else if (argument == "--case") {
-            const std::string& name = value();
-            const CaseName* found = nullptr;
-            for (const auto& entry : kCases) {
-                if (name == entry.name)
-                    found = &entry;
-            }
-            if (!found)
-                throw UsageError("unknown conversion case \"" + name + "\"");
-            options.conversion = found->conversion;
-        } else if (argument == "--tile-size") {
-            const std::string& text = value();
-            char* end = nullptr;
-            const long size = std::strtol(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0' || size < 1 || size > INT16_MAX)
-                throw UsageError("the tile size must be a number from 1 to 32767, not \"" + text + "\"");
-            options.tileSize = static_cast<int16_t>(size);
-        } else if (argument == "--plugin") {
-            options.pluginPath = value();
-        } else if (argument.size() > 1 && argument[0] == '-') {
-            throw UsageError("unknown option " + argument);
-        } else {
-            files.push_back(argument);
-        }
-    }
-    if (options.profilePath.empty())
-        throw UsageError("--profile is missing");
-    if (files.size() != 2)
-        throw UsageError("give one input and one output file");
-    options.inputPath = files[0];
-    options.outputPath = files[1];
-    return options;
+    // An option given twice takes its last value.
+    filter->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    filter->add_option("--profile", options.profilePath, "The conversion profile (.vz4x)")
+        ->required()
+        ->type_name("FILE");
+    AddChoice(*filter, "--case", kCases, &CaseName::conversion, options.conversion, "The conversion case");
+    filter->add_option("--tile-size", options.tileSize, "The side of the tiles the host hands the filter")
+        ->check(CLI::Range(1, 32767))
+        ->capture_default_str();
+    filter->add_option("--plugin", options.pluginPath, "The filter plug-in module")
+        ->type_name("PATH")
+        ->capture_default_str();
+    AddChoice(*filter, "--compression", kCompressions, &CompressionName::compression, options.compression,
+              "The output's compression; same: the input's (Deflate where the host cannot write that)");
+    filter->add_option("--memory-limit", options.memoryLimitMiB, "The memory in MiB that the image's pixels may take")
+        ->check(CLI::Range(uint64_t{1}, uint64_t{1} << 24))
+        ->type_name("MIB")
+        ->capture_default_str();
+    filter->add_option("input", options.inputPath, "The TIFF image to convert")->required()->type_name("IN.tif");
+    filter->add_option("output", options.outputPath, "The converted TIFF image")->required()->type_name("OUT.tif");
+    return filter;
 }
+
+FilterCommand::FilterCommand(FilterCommandOptions options) : _options(std::move(options)) {}
 
 int FilterCommand::Run() const
 {
     try {
-        Document document = ReadTiffDocument(_options.inputPath);
+        TiffReadLimits limits;
+        limits.memoryBudget = _options.memoryLimitMiB << 20;
+        TiffImage image = ReadTiffImage(_options.inputPath, limits);
+        Document& document = image.document;
         CheckModeFits(document, _options);
+        // A file that is no readable conversion profile is left to the filter, which reports it.
+        const std::optional<ConversionProfile> profile = ReadConversionProfile(_options.profilePath);
+        if (profile) {
+            CheckProfileFits(*profile, _options);
+            WarnOfOtherSource(document, *profile, _options);
+        }
+        // Taken before the conversion, so that an output folder that takes no file fails at once.
+        PendingFile output(_options.outputPath);
         if (_options.conversion == ConversionCase::RgbToCmyk)
             document = CarryRgbIntoCmyk(document);
 
@@ -183,12 +271,16 @@ int FilterCommand::Run() const
         if (_options.conversion == ConversionCase::CmykToRgb)
             document = CarryCmykIntoRgb(document);
         // The converted pixels are in the target's colour space: any other profile would mislabel them.
-        document.Profile() = _readTargetProfile(_options.profilePath);
+        document.Profile() = profile ? profile->target : std::nullopt;
         if (!document.Profile())
             std::cerr << "orv-host: no target ICC profile read from " << _options.profilePath << "; "
                       << _options.outputPath << " carries none\n";
-        WriteTiffDocument(document, _options.outputPath);
+        WriteTiffImage(document, OutputForm(image.form, _options), output);
+        output.Commit();
         return 0;
+    } catch (const TiffImageTooLarge& error) {
+        std::cerr << "orv-host: " << TooLarge(error) << "\n";
+        return 1;
     } catch (const std::exception& error) {
         std::cerr << "orv-host: " << error.what() << "\n";
         return 1;

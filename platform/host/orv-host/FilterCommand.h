@@ -1,15 +1,18 @@
 // "orv-host filter": converts a TIFF image through the filter plug-in as the conversion
-// command plays the conversion filter on a flat document, and writes the result.
+// command plays the conversion filter on a flat document, and writes the result in the
+// form of the input.
 #pragma once
 
 #include "Host/Document.h"
+#include "Host/TiffDocument.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace orv::Host {
 
@@ -20,35 +23,27 @@ struct FilterCommandOptions {
     ConversionCase conversion = ConversionCase::CmykToCmyk;
     int16_t tileSize = 256;
     std::string pluginPath;
+    // Empty: the input's compression.
+    std::optional<TiffCompression> compression;
+    // The memory that the image's planes may take.
+    uint64_t memoryLimitMiB = TiffReadLimits().memoryBudget >> 20;
     std::string inputPath;
     std::string outputPath;
 };
 
-// Thrown for command lines that cannot run; the text says why.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// The target ICC profile that a conversion profile file holds, empty when it holds none
-// (the program reads it with ReadTargetProfile).
-using TargetProfileReader = std::function<std::optional<IccProfile>(const std::string& profilePath)>;
-
 class FilterCommand {
 public:
-    FilterCommand(FilterCommandOptions options, TargetProfileReader readTargetProfile);
+    // Adds the sub-command "filter" to the program's parser; a parse fills the options.
+    static CLI::App* AddTo(CLI::App& program, FilterCommandOptions& options);
 
-    // The arguments after "filter"; throws UsageError.
-    static FilterCommandOptions ParseArguments(const std::vector<std::string>& arguments);
-    static const char* Usage();
+    explicit FilterCommand(FilterCommandOptions options);
 
     // 0 when the output was written; otherwise 1, with the reason on standard error and
-    // no output file written.
+    // no output file written. Warnings go to standard error too.
     int Run() const;
 
 private:
     FilterCommandOptions _options;
-    TargetProfileReader _readTargetProfile;
 };
 
 } // namespace orv::Host

@@ -1,24 +1,29 @@
 // orv-host: runs the suite's plug-ins in the stand-in host from the command line.
 #include "FilterCommand.h"
-#include "TargetProfile.h"
+#include "Host/PendingFile.h"
+
+#include <CLI/CLI.hpp>
 
 #include <iostream>
-#include <string>
-#include <vector>
 
 int main(int argc, char** argv)
 {
     using orv::Host::FilterCommand;
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (arguments.empty() || arguments[0] != "filter") {
-        std::cerr << FilterCommand::Usage();
-        return 2;
-    }
+    // An interrupted run leaves no half-written output behind.
+    orv::Host::RemovePendingFilesOnSignals();
+
+    CLI::App program("Runs the suite's plug-ins in the stand-in host.", "orv-host");
+    program.require_subcommand(1);
+    orv::Host::FilterCommandOptions filterOptions;
+    FilterCommand::AddTo(program, filterOptions);
     try {
-        const auto options = FilterCommand::ParseArguments({arguments.begin() + 1, arguments.end()});
-        return FilterCommand(options, orv::Host::ReadTargetProfile).Run();
-    } catch (const orv::Host::UsageError& error) {
-        std::cerr << "orv-host: " << error.what() << "\n" << FilterCommand::Usage();
+        program.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help is asked for and printed; anything else is a command line that cannot run.
+        if (error.get_exit_code() == 0)
+            return program.exit(error);
+        std::cerr << "orv-host: " << error.what() << "\n\n" << program.help();
         return 2;
     }
+    return FilterCommand(filterOptions).Run();
 }

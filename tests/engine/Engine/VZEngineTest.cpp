@@ -264,6 +264,15 @@ TEST(VZEngineBuild, RefusesWhatCannotBeConverted)
         {"target bytes that are no ICC profile", "RGB2CMYK",
          [](EditedProfile& p) { p.data["Target/ICCProfile/Data"] = {'n', 'o', 't', ' ', 'I', 'C', 'C'}; }, {}, 0,
          L"The conversion profile's target ICC profile cannot be opened"},
+        {"target profile cut short", "CMYK2CMYK",
+         [](EditedProfile& p) {
+             std::vector<unsigned char>& target = p.data["Target/ICCProfile/Data"];
+             target = ReadBytes(SampleIcc(kPress));
+             target.resize(860000);
+         },
+         {}, 0,
+         L"The conversion profile's target ICC profile cannot be opened: the ICC profile is not whole: it is cut "
+         L"short: its header says 1052612 bytes, 860000 are there"},
         {"device link that is a device profile", "UCRAndGCR",
          [](EditedProfile& p) { p.data["Conversion/DeviceLink/Data"] = ReadBytes(SampleIcc(kPress)); }, {}, 0,
          L"device link ICC profile is no device link"},

@@ -139,8 +139,10 @@ TEST(VZFile, RefusesUnreadableFiles)
         {"bad-base64-character.vz4x", "The value Source/ICCProfile/Data is no valid Base64"},
         {"bad-base64-length.vz4x", "The value Source/ICCProfile/Data is no valid Base64"},
         {"not-icc.vz4x", "The value Source/ICCProfile/Data holds no ICC profile that Little CMS can open"},
-        {"doctype-entities.vz4x", "XML error"},
-        {"external-entity.vz4x", "XML error"},
+        {"cut-icc.vz4x", "The value Source/ICCProfile/Data holds no ICC profile that Little CMS can open: the ICC "
+                         "profile is not whole: it is cut short: its header says 588 bytes, 500 are there"},
+        {"doctype-entities.vz4x", "The file declares a document type"},
+        {"external-entity.vz4x", "The file declares a document type"},
     };
     for (const Unreadable& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -1,5 +1,5 @@
 // ICC profiles opened over bytes and from files: description text and data colour space of
-// RGB, CMYK, Gray and Lab profiles, and bytes or files that are no profile.
+// RGB, CMYK, Gray and Lab profiles, and bytes or files that are no profile or no whole one.
 #include "EngineTestFiles.h"
 #include "TemporaryFolder.h"
 
@@ -65,14 +65,27 @@ TEST(Profile, NoProfileGivesNoHandleAndNoText)
     const std::vector<unsigned char> notIcc = {'n', 'o', ' ', 'p', 'r', 'o', 'f', 'i', 'l', 'e'};
     const std::vector<unsigned char> press = ReadBytes(SampleIcc("ISOcoated_v2_300_bas.icc"));
     const std::vector<unsigned char> truncated(press.begin(), press.begin() + 100);
+    // Little CMS opens this one and reads its header; its tags are gone.
+    const std::vector<unsigned char> cut(press.begin(), press.begin() + 860000);
+    std::vector<unsigned char> longer = press;
+    longer.push_back(0);
     WriteBytes(folder.File("bad.icc"), notIcc);
+    WriteBytes(folder.File("cut.icc"), cut);
+    WriteBytes(folder.File("longer.icc"), longer);
 
     Profile fromBytes(notIcc.data(), unsigned(notIcc.size()));
     Profile fromTruncated(truncated.data(), unsigned(truncated.size()));
     Profile fromNothing(nullptr, 0);
     Profile fromBadFile(OSPath(folder.File("bad.icc")));
     Profile fromMissingFile(OSPath(folder.File("missing.icc")));
-    for (Profile* profile : {&fromBytes, &fromTruncated, &fromNothing, &fromBadFile, &fromMissingFile}) {
+    Profile fromCut(cut.data(), unsigned(cut.size()));
+    Profile fromLonger(longer.data(), unsigned(longer.size()));
+    Profile fromCutFile(OSPath(folder.File("cut.icc")));
+    Profile fromLongerFile(OSPath(folder.File("longer.icc")));
+    Profile fromFolder(OSPath(folder.Path().string()));
+    Profile fromDevice(OSPath("/dev/zero"));
+    for (Profile* profile : {&fromBytes, &fromTruncated, &fromNothing, &fromBadFile, &fromMissingFile, &fromCut,
+                             &fromLonger, &fromCutFile, &fromLongerFile, &fromFolder, &fromDevice}) {
         EXPECT_FALSE(profile->Load());
         EXPECT_FALSE(profile->GetLCMS2Profile());
         EXPECT_EQ(ProfileInfo(*profile).GetInfo(ProfileInfo::Description), L"");

@@ -1,15 +1,14 @@
-// vz4x-make as a user runs it: what it writes, and every command line it refuses, each
-// leaving no file behind.
+// vz4x-make as a user runs it: what it writes, and every command line and input it
+// refuses, each leaving no file behind.
 #include "EngineTestFiles.h"
+#include "RunProgram.h"
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
-#include <array>
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
-#include <sys/wait.h>
 
 namespace {
 
@@ -20,30 +19,19 @@ struct ToolRun {
     std::string output;   // standard output and error
 };
 
-std::string Quoted(const std::string& argument)
-{
-    std::string quoted = "'";
-    for (const char c : argument)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 ToolRun RunTool(const std::vector<std::string>& arguments)
 {
-    std::string command = Quoted(ProgramPath("vz4x-make"));
-    for (const std::string& argument : arguments)
-        command += " " + Quoted(argument);
-    command += " 2>&1";
-    ToolRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        run.output.append(buffer.data(), read);
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const ProgramResult result = RunProgram(ProgramPath("vz4x-make"), arguments);
+    return {result.exitCode, result.output + result.errors};
+}
+
+std::vector<std::string> Names(const TemporaryFolder& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TEST(Vz4xMake, WritesWhatItIsAsked)
@@ -64,7 +52,7 @@ TEST(Vz4xMake, WritesWhatItIsAsked)
     EXPECT_EQ(profile->GetURL("Target/ICCProfile/URL").GetFileName(), L"ISOcoated_v2_300_bas.icc");
     EXPECT_EQ(profile->GetData("Source/ICCProfile/Data"), ReadBytes(SampleIcc("sRGB.icc")));
     EXPECT_EQ(profile->GetColorants(0), (std::vector<std::wstring>{L"Cyan", L"Magenta", L"Yellow"}));
-    EXPECT_FALSE(std::filesystem::exists(output + ".partial"));
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"made.vz4x"}) << "no temporary file is left";
 }
 
 TEST(Vz4xMake, NamesSidesAndColorantsAsGiven)
@@ -89,6 +77,11 @@ TEST(Vz4xMake, RefusesAndLeavesNoFile)
     const std::string output = folder.File("out.vz4x");
     const std::string srgb = SampleIcc("sRGB.icc");
     const std::string press = SampleIcc("ISOcoated_v2_300_bas.icc");
+    {
+        std::vector<unsigned char> cut = ReadBytes(press);
+        cut.resize(860000);
+        WriteBytes(folder.File("cut.icc"), cut);
+    }
     {
         cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
         const cmsHPROFILE gray = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
@@ -122,6 +115,9 @@ TEST(Vz4xMake, RefusesAndLeavesNoFile)
         {"missing ICC file", with({"--source", folder.File("none.icc"), "--target", press}), 1, "does not exist"},
         {"no ICC profile", with({"--source", Fixture("minimal.vz4x"), "--target", press}), 1,
          "is no ICC profile that Little CMS can open"},
+        {"ICC profile cut short", with({"--source", srgb, "--target", folder.File("cut.icc")}), 1,
+         "cut.icc is no ICC profile that Little CMS can open: it is cut short: its header says 1052612 bytes, 860000 are "
+         "there"},
         {"gray source", with({"--source", folder.File("gray.icc"), "--target", press}), 1,
          "the source colour space is neither RGB nor CMYK"},
         {"colorants that do not fit", with({"--source", srgb, "--target", press, "--source-colorants", "A,B,C,D"}), 1,
@@ -134,16 +130,37 @@ TEST(Vz4xMake, RefusesAndLeavesNoFile)
          "The value Description holds a control character"},
         {"output folder missing",
          {"--type", "RGB2CMYK", "--source", srgb, "--target", press, "--output", folder.File("none/out.vz4x")}, 1,
+         "cannot create a file in"},
+        // The whole file is written, then cannot take the folder's place.
+        {"output is a folder",
+         {"--type", "RGB2CMYK", "--source", srgb, "--target", press, "--output", folder.File("folder")}, 1,
          "cannot write"},
     };
+    std::filesystem::create_directory(folder.File("folder"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ToolRun run = RunTool(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
-        EXPECT_FALSE(std::filesystem::exists(output));
-        EXPECT_FALSE(std::filesystem::exists(output + ".partial"));
+        EXPECT_EQ(Names(folder), (std::vector<std::string>{"cut.icc", "folder", "gray.icc"}));
+        EXPECT_TRUE(std::filesystem::is_empty(folder.File("folder")));
     }
+}
+
+// The temporary file has a name of its own: whatever lies at OUT.partial stays as it was.
+TEST(Vz4xMake, WritesThroughATemporaryFileOfItsOwn)
+{
+    const TemporaryFolder folder;
+    const std::string output = folder.File("out.vz4x");
+    WriteBytes(folder.File("victim.txt"), {'k', 'e', 'e', 'p'});
+    std::filesystem::create_symlink(folder.File("victim.txt"), output + ".partial");
+    const ToolRun run = RunTool({"--type", "RGB2RGB", "--source", SampleIcc("sRGB.icc"), "--target",
+                                 SampleIcc("sRGB.icc"), "--output", output});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ReadBytes(folder.File("victim.txt")), (std::vector<unsigned char>{'k', 'e', 'e', 'p'}));
+    EXPECT_TRUE(std::filesystem::is_symlink(output + ".partial"));
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"out.vz4x", "out.vz4x.partial", "victim.txt"}));
+    LoadProfile(output);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Format/Base64.h"
 #include "Format/FormatNames.h"
 #include "ICCConversion/ProfileEditing/ProfileInfo.h"
+#include "Lcms/WholeIccProfile.h"
 
 #include "Kestrow/ConvertFilePath.h"
 #include "Kestrow/URLFilePath.h"
@@ -40,6 +41,9 @@ IccFile ReadIccFile(const std::string& fileName, const std::string& role)
     icc.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     if (!file)
         throw std::runtime_error("the " + role + " ICC profile " + fileName + " cannot be read");
+    if (const std::optional<std::string> problem = Lcms::WholeIccProfileProblem(icc.bytes.data(), icc.bytes.size()))
+        throw std::runtime_error("the " + role + " file " + fileName + " is no ICC profile that Little CMS can open: " +
+                                 *problem);
     PE::Profile profile(icc.bytes.data(), static_cast<unsigned int>(icc.bytes.size()));
     if (!profile.GetLCMS2Profile())
         throw std::runtime_error("the " + role + " file " + fileName + " is no ICC profile that Little CMS can open");

@@ -9,20 +9,79 @@
 #pragma once
 
 #include "Host/Document.h"
+#include "Host/PendingFile.h"
 
+#include <cstdint>
+#include <stdexcept>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace orv::Host {
 
-// RGB (3 samples) and CMYK (4 samples, separated) files of 8 or 16 bits in strips;
-// throws std::runtime_error naming the file and what is wrong with it.
-Document ReadTiffDocument(const std::string& path);
+// What the host opens: no side longer than the largest documents of image editors, and
+// pixel planes within a memory budget, which callers may raise. libtiff's own
+// allocations for the file stay within the budget too.
+struct TiffReadLimits {
+    int64_t maxSide = 300000;
+    uint64_t memoryBudget = uint64_t{4} << 30;
+};
 
-// Writes a flat RGB or CMYK document, replacing the file only once it is complete;
+// An image that the limits refuse; the text gives its size and the limit.
+class TiffImageTooLarge : public std::runtime_error {
+public:
+    enum class Limit { Side, MemoryBudget };
+    TiffImageTooLarge(Limit limit, const std::string& text) : std::runtime_error(text), limit(limit) {}
+    // The limit that the image exceeds.
+    const Limit limit;
+};
+
+// Compression schemes by their TIFF numbers; a file may name others.
+enum class TiffCompression : uint16_t { None = 1, Lzw = 5, Jpeg = 7, Deflate = 8, PackBits = 32773 };
+
+// A tag that describes the image (orientation, resolution, position, texts such as the
+// artist), with its value as libtiff gives it.
+struct TiffTag {
+    uint32_t tag = 0;
+    std::variant<uint16_t, float, std::string> value;
+    bool operator==(const TiffTag& other) const { return tag == other.tag && value == other.value; }
+};
+
+// How a file stores its image and what it says of it besides the pixels and the profile,
+// so that a converted image is written in the form of its original.
+struct TiffFileForm {
+    TiffCompression compression = TiffCompression::Deflate;
+    // 2 for horizontal differencing, 1 for none; written only with LZW and Deflate.
+    uint16_t predictor = 2;
+    // 0: strips of about 8 KiB.
+    uint32_t rowsPerStrip = 0;
+    std::vector<TiffTag> descriptiveTags;
+};
+
+struct TiffImage {
+    Document document;
+    // The input's compression (Deflate where the host cannot write the input's again), its
+    // predictor and strips, and its descriptive tags.
+    TiffFileForm form;
+};
+
+// RGB (3 samples) and CMYK (4 samples, CMYK ink set) images of 8- or 16-bit unsigned
+// samples in strips, interleaved or in planes, one image a file; throws std::runtime_error
+// naming the file and what is wrong with it, TiffImageTooLarge before anything is
+// allocated for an image beyond the limits.
+TiffImage ReadTiffImage(const std::string& path, const TiffReadLimits& limits);
+// Writes a flat RGB or CMYK document in the form into the pending file, which the caller
+// commits; throws std::runtime_error.
+void WriteTiffImage(const Document& document, const TiffFileForm& form, PendingFile& file);
+
+// The same with the default limits.
+Document ReadTiffDocument(const std::string& path);
+// Writes with Deflate and the predictor, replacing the file only once it is complete;
 // throws std::runtime_error on failure and then leaves no partial file.
 void WriteTiffDocument(const Document& document, const std::string& path);
 
-// The 16-bit sample mapping between TIFF files and the host.
+// The 16-bit sample mapping between TIFF files and the host; host samples above 32768
+// are written as 32768.
 uint16_t TiffToHost16(uint16_t tiff);
 uint16_t HostToTiff16(uint16_t host);
 

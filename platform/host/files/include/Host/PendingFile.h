@@ -1,6 +1,6 @@
 // A file written under a temporary name in its target's folder and renamed into place
-// only once complete, so that a failed write leaves no partial file and the old file, if
-// any, untouched.
+// only once complete, so that a failed or interrupted write leaves no partial file and the
+// old file, if any, untouched.
 #pragma once
 
 #include <string>
@@ -9,13 +9,14 @@ namespace orv::Host {
 
 class PendingFile {
 public:
-    // Creates the temporary file; throws std::runtime_error when the folder takes none.
+    // Creates the temporary file, empty; throws std::runtime_error when the folder takes none.
     explicit PendingFile(const std::string& target);
     // Removes the temporary file unless it was committed.
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
+    const std::string& Target() const { return _target; }
     const std::string& TemporaryPath() const { return _temporary; }
     // Renames the temporary file to the target; throws std::runtime_error on failure.
     void Commit();
@@ -23,7 +24,13 @@ public:
 private:
     std::string _target;
     std::string _temporary;
+    int _registration = -1;
     bool _committed = false;
 };
+
+// Makes SIGINT, SIGTERM and SIGHUP remove every pending file of the process before the
+// signal ends it as it would have without this; signals the process ignores stay ignored.
+// For programs: a library leaves the signals to its host.
+void RemovePendingFilesOnSignals();
 
 } // namespace orv::Host

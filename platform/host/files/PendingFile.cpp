@@ -1,5 +1,7 @@
 // Temporary files beside their target, renamed into place.
-#include "PendingFile.h"
+#include "Host/PendingFile.h"
+
+#include "PendingFileRegistry.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,17 +43,22 @@ PendingFile::PendingFile(const std::string& target) : _target(target)
     if (descriptor < 0)
         throw std::runtime_error("cannot create a file in " + folder.string() + ": " + SystemMessage());
     // mkstemp makes the file private to its owner; the result gets the usual permissions.
-    const bool permitted = fchmod(descriptor, DefaultFileMode()) == 0;
-    close(descriptor);
     _temporary = name.data();
+    _registration = PendingFileRegistry::Add(_temporary);
+    const bool permitted = fchmod(descriptor, DefaultFileMode()) == 0;
+    const std::string failure = permitted ? std::string() : SystemMessage();
+    close(descriptor);
     if (!permitted) {
+        PendingFileRegistry::Remove(_registration);
         std::remove(_temporary.c_str());
-        throw std::runtime_error("cannot set the permissions of " + _temporary + ": " + SystemMessage());
+        throw std::runtime_error("cannot set the permissions of " + _temporary + ": " + failure);
     }
 }
 
 PendingFile::~PendingFile()
 {
+    // Out of the registry first, so that a signal now cannot unlink a path reused since.
+    PendingFileRegistry::Remove(_registration);
     if (!_committed)
         std::remove(_temporary.c_str());
 }
@@ -61,6 +68,8 @@ void PendingFile::Commit()
     if (std::rename(_temporary.c_str(), _target.c_str()) != 0)
         throw std::runtime_error("cannot write " + _target + ": " + SystemMessage());
     _committed = true;
+    PendingFileRegistry::Remove(_registration);
+    _registration = -1;
 }
 
 } // namespace orv::Host

@@ -1,0 +1,80 @@
+// Reading a conversion profile's ICC profiles and colour spaces with the engine's profile library.
+#include "ConversionProfile.h"
+
+#include "ICCConversion/ProfileEditing/Profile.h"
+#include "ICCConversion/ProfileEditing/ProfileInfo.h"
+#include "Kestrow/ConvertFilePath.h"
+#include "Kestrow/OSFilePath.h"
+#include "Kestrow/UTF.h"
+#include "VZEngine/Profile/VZFile.h"
+
+namespace orv::Host {
+
+namespace {
+
+namespace PE = ORV::ICCConversion::ProfileEditing;
+
+std::string SpaceName(cmsColorSpaceSignature space)
+{
+    switch (space) {
+    case cmsSigRgbData: return "RGB";
+    case cmsSigCmykData: return "CMYK";
+    case cmsSigGrayData: return "gray";
+    case cmsSigLabData: return "Lab";
+    case cmsSigXYZData: return "XYZ";
+    default: return std::to_string(cmsChannelsOf(space)) + "-channel colour";
+    }
+}
+
+struct OpenedIcc {
+    IccProfile profile;
+    std::string space;
+    std::string pcs;
+};
+
+std::optional<OpenedIcc> Open(std::vector<unsigned char> bytes)
+{
+    if (bytes.empty())
+        return std::nullopt;
+    OpenedIcc opened;
+    opened.profile.bytes = std::move(bytes);
+    PE::Profile icc(opened.profile.bytes.data(), static_cast<unsigned int>(opened.profile.bytes.size()));
+    if (const cmsHPROFILE handle = icc.GetLCMS2Profile()) {
+        opened.space = SpaceName(cmsGetColorSpace(handle));
+        opened.pcs = SpaceName(cmsGetPCS(handle));
+    }
+    opened.profile.name = orv::Kestrow::UTF::Wchar_tToUTF8(PE::ProfileInfo(icc).GetInfo(PE::ProfileInfo::Description), false);
+    return opened;
+}
+
+} // namespace
+
+std::optional<ConversionProfile> ReadConversionProfile(const std::string& path)
+{
+    const orv::Kestrow::OSFilePath file(orv::Kestrow::ConvertFilePath().ConvertToOSPathString(path),
+                                        orv::Kestrow::OSFilePath::POSIXPathType);
+    orv::VZEngine::Profile::VZFile vz(file);
+    if (!vz.Load() || !vz.GetProfile())
+        return std::nullopt;
+    const auto& values = *vz.GetProfile();
+    const std::optional<OpenedIcc> source = Open(values.GetData("Source/ICCProfile/Data"));
+    const std::optional<OpenedIcc> target = Open(values.GetData("Target/ICCProfile/Data"));
+    const std::optional<OpenedIcc> link = values.GetText("Conversion/Method") == L"DeviceLink"
+                                              ? Open(values.GetData("Conversion/DeviceLink/Data"))
+                                              : std::nullopt;
+    ConversionProfile profile;
+    if (source)
+        profile.source = source->profile;
+    if (target)
+        profile.target = target->profile;
+    if (link) {
+        profile.input = link->space;
+        profile.output = link->pcs;
+    } else {
+        profile.input = source ? source->space : "";
+        profile.output = target ? target->space : "";
+    }
+    return profile;
+}
+
+} // namespace orv::Host

@@ -1,0 +1,54 @@
+// TIFF files for the host's tests, made and read with libtiff itself so that the host's
+// reader and writer are checked against it, and the smallest hostile files made byte by byte.
+#pragma once
+
+#include <tiffio.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orv::Host {
+
+// An image written by libtiff: samples interleaved by pixel as given (split into planes
+// for PLANARCONFIG_SEPARATE), 8- or 16-bit, in strips of rowsPerStrip rows; setUp sets
+// further fields before the pixels are written.
+struct RawTiff {
+    uint32_t width = 1;
+    uint32_t height = 1;
+    uint16_t photometric = PHOTOMETRIC_RGB;
+    uint16_t samplesPerPixel = 3;
+    uint16_t bits = 8;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    uint16_t compression = COMPRESSION_NONE;
+    uint32_t rowsPerStrip = 1;
+    std::vector<uint16_t> samples;
+    std::function<void(TIFF*)> setUp;
+};
+void WriteRawTiff(const std::string& path, const RawTiff& image);
+// A one-row image of the given interleaved samples.
+void WriteRawTiff(const std::string& path, uint16_t photometric, uint16_t samplesPerPixel, uint16_t bits,
+                  const std::vector<uint16_t>& samples);
+
+// The first row's samples, interleaved, as libtiff reads them.
+std::vector<uint16_t> ReadRawRow(const std::string& path);
+
+// What libtiff reads of a file's form.
+struct RawFields {
+    uint16_t compression = 0;
+    uint16_t predictor = 0;
+    uint32_t rowsPerStrip = 0;
+    uint16_t orientation = 0;
+    float xResolution = 0;
+    std::string artist;
+    std::string software;
+};
+RawFields ReadRawFields(const std::string& path);
+
+// A classic little-endian TIFF of one directory and no pixel data: each entry a tag with
+// one SHORT (below 65536) or LONG value, in tag order. A file that claims what it likes.
+std::string TinyTiff(const std::vector<std::pair<uint16_t, uint32_t>>& entries);
+
+} // namespace orv::Host

@@ -1,0 +1,13 @@
+// Paths of the tree a test binary was built from (see TestEnvironment.cpp).
+#pragma once
+
+#include <string>
+
+namespace orv::test {
+
+// A path below the source tree ("samples/icc/sRGB.icc").
+std::string SourcePath(const std::string& relative);
+// A program of the build ("vz4x-make").
+std::string ProgramPath(const std::string& name);
+
+} // namespace orv::test
