@@ -110,12 +110,13 @@ double Milliseconds(Clock::duration duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-Clock::duration TimeRun(FilterModule& module, Document& document, const Descriptor& descriptor)
+// The runner is kept from run to run, as the host keeps one per loaded filter.
+Clock::duration TimeRun(FilterRunner& runner, Document& document, const Descriptor& descriptor)
 {
     FilterRunOptions options;
     options.tileSize = kTile;
     const auto start = Clock::now();
-    const FilterRunReport report = FilterRunner(module).Run(document, descriptor, options);
+    const FilterRunReport report = runner.Run(document, descriptor, options);
     const auto time = Clock::now() - start;
     if (report.result != 0)
         throw std::runtime_error("the filter failed: " + std::to_string(report.result) + " " + report.errorText);
@@ -126,8 +127,10 @@ template <typename Sample>
 void FilterOverBare(benchmark::State& state)
 {
     constexpr int depth = sizeof(Sample) * 8;
-    FilterModule tiderun(TIDERUN_MODULE);
-    FilterModule copier(HOST_TEST_FILTER);
+    FilterModule tiderunModule(TIDERUN_MODULE);
+    FilterModule copierModule(HOST_TEST_FILTER);
+    FilterRunner tiderun(tiderunModule);
+    FilterRunner copier(copierModule);
     const Descriptor conversion = ConversionDescriptor();
 
     // The first layer builds the engine; every later one reuses it.

@@ -144,6 +144,8 @@ private:
     int _suspended = 0;
     std::vector<PluginDescription> _plugins;
     std::map<std::string, std::unique_ptr<FilterModule>> _filters;
+    // One runner per loaded filter, so that its runs on the documents reuse their memory.
+    std::map<const FilterModule*, std::unique_ptr<FilterRunner>> _runners;
 };
 
 } // namespace orv::Host
