@@ -35,6 +35,7 @@ protected:
     HostTest();
     // With the plug-ins that the description files of the folder name.
     explicit HostTest(const std::string& pluginFolder);
+    explicit HostTest(Host::WorkspaceOptions options);
     void TearDown() override;
 
     // Fails the test when host objects or suite acquisitions are left after `operation`;
@@ -49,6 +50,16 @@ protected:
     ScopedEnvironment home;
     ScopedEnvironment support;
     Host::Workspace workspace;
+};
+
+// The Qt application as the plug-in brings it up inside the host (from its own Qt plug-in
+// folder), for the plug-in's code that shows dialogs; given back when the owner goes.
+class PluginApplication {
+public:
+    PluginApplication();
+    ~PluginApplication();
+    PluginApplication(const PluginApplication&) = delete;
+    PluginApplication& operator=(const PluginApplication&) = delete;
 };
 
 // The plug-in's references, as the host keeps them.
