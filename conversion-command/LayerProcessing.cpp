@@ -29,6 +29,9 @@ void LayerProcessing::SetUpProgressDialog(QProgressDialog& progress, int minimum
     progress.setWindowTitle(tr("Progress"));
     progress.setMinimumWidth(500);
     progress.setMinimumDuration(minimumDuration);
+    // The host's thread is busy with the run: only a modal dialog takes its turn at each
+    // step, to paint itself.
+    progress.setWindowModality(Qt::ApplicationModal);
     progress.setValue(0);
 }
 

@@ -90,8 +90,8 @@ public:
     bool IsFlat() const { return isFlat; }
 
 private:
-    // The common look of the progress dialogs: a dialog with a title and close button,
-    // titled "Progress", at least 500 wide, shown once the work takes minimumDuration.
+    // The common look of the progress dialogs: a modal dialog with a title and close
+    // button, titled "Progress", at least 500 wide, shown once the work takes minimumDuration.
     static void SetUpProgressDialog(QProgressDialog& progress, int minimumDuration);
     static void Check(int error);
     static bool Contains(const std::vector<int32_t>& indices, int32_t index);

@@ -135,6 +135,10 @@ bool Workspace::ActivateDocument(int32_t id)
 bool Workspace::TakeFault(CallKind kind, FourCharID id, HostError& error)
 {
     for (auto fault = _faults.begin(); fault != _faults.end(); ++fault) {
+        if (fault->kind == kind && fault->id == id && fault->after > 0) {
+            --fault->after;
+            return false;
+        }
         if (fault->kind == kind && fault->id == id && fault->times > 0) {
             error = fault->error;
             if (--fault->times == 0)
