@@ -75,16 +75,14 @@ public:
     bool ExecuteFilter(ConversionMode mode, ConversionCase conversionCase, Vz4ProfileInfo& profile, bool replaceIcc,
                        bool processHidden, bool processLocked);
 
-    // What the bookkeeping holds, for the command's messages and for tests.
+    // What the bookkeeping holds.
     const std::vector<int32_t>& SelectedLayers() const { return selectedLayers; }
     const std::vector<int32_t>& VisibleLayers() const { return visibleLayers; }
     const std::vector<Locks>& LayerLocks() const { return layerLocks; }
     const std::vector<int32_t>& ProcessLayers() const { return processLayers; }
     const std::vector<int32_t>& MaxProcessLayers() const { return maxProcessLayers; }
     const std::vector<int32_t>& SmartFilterLayers() const { return smartFilterLayers; }
-    uint32_t ImageMode() const { return imageMode; }
     int32_t LayerCount() const { return layerCount; }
-    int32_t BitDepth() const { return bitDepth; }
     int32_t MaxProcessLayerCount() const { return maxProcessLayerCount; }
     bool HasBackground() const { return hasBackground; }
     bool IsFlat() const { return isFlat; }

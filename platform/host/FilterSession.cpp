@@ -226,20 +226,23 @@ HostError FilterSession::ServeRequests()
         return error;
     if (const HostError error = Request(GetOutRect(&_record), _record.outLoPlane, _record.outHiPlane, out))
         return error;
+    // The output starts as the pixels there, so that what the filter leaves stays. The usual
+    // request asks for the same area in and out: each row goes into both buffers while it
+    // is at hand.
+    const bool same = in && out && SameArea(*in, *out);
     if (in) {
         _inBuffer.resize(in->SampleCount() * _transfer.BytesPerSample());
-        ReadCurrent(*in, _inBuffer.data());
+        if (same)
+            _outBuffer.resize(_inBuffer.size());
+        ReadCurrent(*in, _inBuffer.data(), same ? _outBuffer.data() : nullptr);
         _record.inData = _inBuffer.data();
         _record.inRowBytes = static_cast<int32_t>(static_cast<size_t>(in->Width() * in->Planes()) * _transfer.BytesPerSample());
     }
     if (out) {
-        // The output starts as the pixels there, so that what the filter leaves stays; the
-        // usual request asks for the same area in and out, which is then copied as it is.
-        _outBuffer.resize(out->SampleCount() * _transfer.BytesPerSample());
-        if (in && SameArea(*in, *out))
-            std::copy(_inBuffer.begin(), _inBuffer.end(), _outBuffer.begin());
-        else
-            ReadCurrent(*out, _outBuffer.data());
+        if (!same) {
+            _outBuffer.resize(out->SampleCount() * _transfer.BytesPerSample());
+            ReadCurrent(*out, _outBuffer.data(), nullptr);
+        }
         _record.outData = _outBuffer.data();
         _record.outRowBytes = static_cast<int32_t>(static_cast<size_t>(out->Width() * out->Planes()) * _transfer.BytesPerSample());
         _pendingOut = out;
@@ -247,13 +250,13 @@ HostError FilterSession::ServeRequests()
     return noErr;
 }
 
-void FilterSession::ReadCurrent(const TileArea& area, void* buffer) const
+void FilterSession::ReadCurrent(const TileArea& area, void* buffer, void* copy) const
 {
-    _transfer.Read(_layerPlanes, area, area.rect, buffer);
+    _transfer.Read(_layerPlanes, area, area.rect, buffer, copy);
     for (const HostRect32& written : _written.Rects()) {
         const HostRect32 overlap = Intersection(written, area.rect);
         if (!IsEmpty(overlap))
-            _transfer.Read(_outputPlanes, area, overlap, buffer);
+            _transfer.Read(_outputPlanes, area, overlap, buffer, copy);
     }
 }
 

@@ -51,8 +51,9 @@ private:
     void ContinueUntilDone();
     // Writes the previous output tile back and serves the requested rectangles.
     HostError ServeRequests();
-    // The area's pixels as the run has them: what it wrote so far, else the layer's.
-    void ReadCurrent(const TileArea& area, void* buffer) const;
+    // The area's pixels as the run has them: what it wrote so far, else the layer's; into
+    // copy as well when it is not null.
+    void ReadCurrent(const TileArea& area, void* buffer, void* copy) const;
     // Empty for an empty rectangle; errHostBadRequest for one outside the image.
     HostError Request(const HostRect32& rect, int16_t loPlane, int16_t hiPlane, std::optional<TileArea>& area) const;
     bool HasRequests() const;

@@ -86,7 +86,7 @@ size_t Offset(const TileArea& area, const HostRect32& rect)
 }
 
 template <typename Sample>
-void ReadTile(const PlaneSet& planes, const TileArea& area, const HostRect32& rect, void* buffer)
+void ReadTile(const PlaneSet& planes, const TileArea& area, const HostRect32& rect, void* buffer, void* copy)
 {
     const size_t count = static_cast<size_t>(area.Planes());
     const size_t stride = static_cast<size_t>(area.Width()) * count;
@@ -94,10 +94,15 @@ void ReadTile(const PlaneSet& planes, const TileArea& area, const HostRect32& re
     const auto interleave = InterleaveFor<Sample>(count);
     std::vector<const Sample*> rows(count);
     Sample* tile = static_cast<Sample*>(buffer) + Offset(area, rect);
+    Sample* copied = copy ? static_cast<Sample*>(copy) + Offset(area, rect) : nullptr;
     for (int y = rect.top; y < rect.bottom; ++y, tile += stride) {
         for (size_t p = 0; p < count; ++p)
             rows[p] = planes[static_cast<size_t>(area.loPlane) + p]->Row<Sample>(y) + rect.left;
         interleave(rows.data(), width, count, tile);
+        if (copied) {
+            std::copy_n(tile, width * count, copied);
+            copied += stride;
+        }
     }
 }
 

@@ -33,10 +33,11 @@ public:
 
     size_t BytesPerSample() const { return _bytesPerSample; }
     // Interleaves the part `rect` (inside area.rect) of the area's planes into a buffer that
-    // holds the area, one packed row after the other.
-    void Read(const PlaneSet& planes, const TileArea& area, const HostRect32& rect, void* buffer) const
+    // holds the area, one packed row after the other; and each row into copy too, while it is
+    // at hand, when copy is not null.
+    void Read(const PlaneSet& planes, const TileArea& area, const HostRect32& rect, void* buffer, void* copy) const
     {
-        _read(planes, area, rect, buffer);
+        _read(planes, area, rect, buffer, copy);
     }
     // Writes the part `rect` (inside area.rect) of a buffer that holds the area back into the planes.
     void Write(const void* buffer, const TileArea& area, const HostRect32& rect, const PlaneSet& planes) const
@@ -47,7 +48,7 @@ public:
     void Copy(const PlaneSet& from, const HostRect32& rect, const PlaneSet& to) const { _copy(from, rect, to); }
 
 private:
-    using ReadProc = void (*)(const PlaneSet&, const TileArea&, const HostRect32&, void*);
+    using ReadProc = void (*)(const PlaneSet&, const TileArea&, const HostRect32&, void*, void*);
     using WriteProc = void (*)(const void*, const TileArea&, const HostRect32&, const PlaneSet&);
     using CopyProc = void (*)(const PlaneSet&, const HostRect32&, const PlaneSet&);
 
