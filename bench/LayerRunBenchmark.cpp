@@ -11,6 +11,7 @@
 //   filters_ms   the direct filter runs
 #include "HostSuites.h"
 #include "LayerProcessing.h"
+#include "ThreadClock.h"
 
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
@@ -30,7 +31,6 @@
 #include <QApplication>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -39,18 +39,6 @@
 namespace {
 
 using namespace orv::Host;
-
-// The processor time of the calling thread, which a busy machine disturbs least.
-struct ThreadClock {
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<ThreadClock>;
-    static time_point now()
-    {
-        timespec time{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return time_point(std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec));
-    }
-};
 
 constexpr int kSide = 2048;
 constexpr int kLayers = 20;

@@ -11,6 +11,8 @@
 //                   the copying filter's own pass is taken out too)
 //   first_layer_ms, next_layer_ms   two 1024 x 1024 layers: the engine is built for the
 //                   first only
+#include "ThreadClock.h"
+
 #include "Host/Descriptor.h"
 #include "Host/Document.h"
 #include "Host/FilterModule.h"
@@ -21,7 +23,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -32,18 +33,6 @@
 namespace {
 
 using namespace orv::Host;
-// The processor time of the calling thread: the host runs the filter on its own thread, so
-// this is all of a run's work, and the other programs of a shared machine are not counted.
-struct ThreadClock {
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<ThreadClock>;
-    static time_point now()
-    {
-        timespec time{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return time_point(std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec));
-    }
-};
 using Clock = ThreadClock;
 
 constexpr int kSide = 4096;

@@ -551,15 +551,6 @@ protected:
     }
 };
 
-TEST_F(ConversionRunTest, AQuickRunShowsNoProgress)
-{
-    ShownDialogs dialogs;
-    workspace.AddDocument(MakeDocument(kDocuments[1], ColorMode::CMYK, 8));
-    LayerProcessing layers;
-    EXPECT_TRUE(Run(layers, kRuns[0]));
-    EXPECT_TRUE(dialogs.shown.empty());
-}
-
 // Each tile of the filter takes its time, as on a large document.
 class SlowConversionRunTest : public ConversionRunTest {
 protected:

@@ -22,7 +22,6 @@ using orv::Host::CallKind;
 using orv::Host::ColorMode;
 using orv::Host::Document;
 using orv::Host::IccProfile;
-using orv::Host::LayerKind;
 using orv::Host::TypeIDOf;
 using orv::test::LogMessagesSince;
 using orv::test::LogSize;
@@ -31,22 +30,11 @@ using orv::test::WriteText;
 
 using Indices = std::vector<int32_t>;
 
-// Background 0; One 1; Adjust 2; a group 3 to 5 holding Inner 4; Empty 6; Shadow only 7
-// (effects, no pixels); Smart 8 (smart filters).
+// The layers of every kind, and Smart 8 with smart filters.
 Document Layered(ColorMode mode, int depth)
 {
-    Document document(mode, depth, 4, 3, 10);
-    document.AddLayer("One", 20);                                   // 1
-    document.AddLayer("Adjust", LayerKind::Adjustment);             // 2
-    document.AddLayer("Group end", LayerKind::GroupEnd);            // 3
-    document.AddLayer("Inner", 30);                                 // 4
-    document.AddLayer("Group", LayerKind::GroupStart);              // 5
-    document.LayerAt(document.AddLayer("Empty", 0)).bounds = {};    // 6
-    const int effects = document.AddLayer("Shadow only", 0);         // 7
-    document.LayerAt(effects).bounds = {};
-    document.LayerAt(effects).effects.PutBoolean(FOUR_CHAR_ID("DrSh"), true);
-    document.LayerAt(document.AddLayer("Smart", 40)).hasSmartFilters = true;  // 8
-    document.LayerAt(4).visible = false;
+    Document document = orv::test::LayerKindsDocument(mode, depth);
+    document.LayerAt(document.AddLayer("Smart", 40)).hasSmartFilters = true;
     return document;
 }
 

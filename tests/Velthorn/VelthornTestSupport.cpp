@@ -101,6 +101,22 @@ PluginApplication::~PluginApplication()
     Application::DeleteApplication();
 }
 
+Host::Document LayerKindsDocument(Host::ColorMode mode, int depth)
+{
+    Host::Document document(mode, depth, 4, 3, 10);
+    document.AddLayer("One", 20);
+    document.AddLayer("Adjust", Host::LayerKind::Adjustment);
+    document.AddLayer("Group end", Host::LayerKind::GroupEnd);
+    document.AddLayer("Inner", 30);
+    document.AddLayer("Group", Host::LayerKind::GroupStart);
+    document.LayerAt(document.AddLayer("Empty", 0)).bounds = {};
+    const int effects = document.AddLayer("Shadow only", 0);
+    document.LayerAt(effects).bounds = {};
+    document.LayerAt(effects).effects.PutBoolean(FOUR_CHAR_ID("DrSh"), true);
+    document.LayerAt(4).visible = false;
+    return document;
+}
+
 Host::Reference LayerAt(uint32_t index)
 {
     return Host::Reference().Add(Host::ReferencePart::Index(FOUR_CHAR_ID("Lyr "), index));

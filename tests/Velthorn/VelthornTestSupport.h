@@ -62,6 +62,11 @@ public:
     PluginApplication& operator=(const PluginApplication&) = delete;
 };
 
+// Background 0 and the layers 1 to 7 of every kind the queries tell apart: One 1; Adjust
+// 2; a group 3 to 5 holding Inner 4, which is hidden; Empty 6; Shadow only 7 (effects, no
+// pixels).
+Host::Document LayerKindsDocument(Host::ColorMode mode, int depth);
+
 // The plug-in's references, as the host keeps them.
 Host::Reference LayerAt(uint32_t index);
 Host::Reference Target(DescriptorClassID desiredClass);
