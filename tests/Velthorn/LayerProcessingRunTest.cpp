@@ -38,7 +38,6 @@ using orv::Host::Document;
 using orv::Host::IccProfile;
 using orv::Host::Layer;
 using orv::Host::LayerKind;
-using orv::Host::Locks;
 using orv::Host::PixelPlane;
 using orv::Host::TypeIDOf;
 using orv::test::FullToHost16;
