@@ -1,6 +1,7 @@
-// The folder cache against plain files: Save and Load of 4 KB and 1 MB items beside a
-// plain write and read of the same bytes, and the cost of the trim after a Save as the
-// folder grows to 10,000 items (each Save then evicts the oldest item).
+// The folder cache against plain files: Save and Load of 4 KB and 1 MB items timed in turn
+// with a plain write and read of the same bytes (their ratio as a counter), and the cost
+// of the trim after a Save as the folder grows to 10,000 items (each Save then evicts the
+// oldest item).
 #include "Cache/ICacheManager.h"
 
 #include "CacheNames.h"
@@ -8,22 +9,25 @@
 #include <benchmark/benchmark.h>
 #include <boost/interprocess/sync/named_mutex.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh cache folder under TMPDIR; the folder and every semaphore named after it and
-// its keys are removed at the end, as the system keeps named semaphores.
+// A fresh cache folder under TMPDIR; the folder and every lock named after it and its keys
+// (semaphore and guard file) are removed at the end, as the system keeps them.
 class BenchFolder {
 public:
     BenchFolder()
@@ -40,10 +44,18 @@ public:
 
     ~BenchFolder()
     {
-        boost::interprocess::named_mutex::remove(orv::Feldspin::FolderLockName(text).c_str());
+        RemoveLock(orv::Feldspin::FolderLockName(text));
         for (const std::wstring& key : keys)
-            boost::interprocess::named_mutex::remove(orv::Feldspin::ItemName(key).c_str());
+            RemoveLock(orv::Feldspin::ItemName(key));
         fs::remove_all(path);
+    }
+
+    // A lock's semaphore and its guard file.
+    static void RemoveLock(const std::string& name)
+    {
+        boost::interprocess::named_mutex::remove(name.c_str());
+        std::error_code ignored;
+        fs::remove(orv::Feldspin::GuardFilePath(name), ignored);
     }
 
     std::wstring Key(const std::wstring& name)
@@ -68,67 +80,93 @@ std::vector<unsigned char> Bytes(std::size_t size)
     return bytes;
 }
 
-void CacheSave(benchmark::State& state)
+// Times a cache operation and the same bytes through a plain file alternately, so that
+// both see the same machine load and neither profits from the other's warm caches. The
+// counters are the fastest of each and "ratio", the cache's over the plain file's: the
+// fastest is taken so that other work on a shared machine counts for neither.
+template <typename CacheRun, typename PlainRun>
+void CacheOverPlain(benchmark::State& state, std::size_t size, CacheRun cacheRun, PlainRun plainRun)
+{
+    using Clock = std::chrono::steady_clock;
+    auto timed = [](auto run) {
+        const auto start = Clock::now();
+        const bool ok = run();
+        return std::make_pair(ok, Clock::now() - start);
+    };
+    Clock::duration cacheFastest = Clock::duration::max();
+    Clock::duration plainFastest = Clock::duration::max();
+    bool cacheFirst = false;
+    for (auto _ : state) {
+        std::pair<bool, Clock::duration> cache;
+        std::pair<bool, Clock::duration> plain;
+        if (cacheFirst) {
+            cache = timed(cacheRun);
+            plain = timed(plainRun);
+        } else {
+            plain = timed(plainRun);
+            cache = timed(cacheRun);
+        }
+        cacheFirst = !cacheFirst;
+        if (!cache.first || !plain.first) {
+            state.SkipWithError("an operation failed");
+            break;
+        }
+        cacheFastest = std::min(cacheFastest, cache.second);
+        plainFastest = std::min(plainFastest, plain.second);
+        state.SetIterationTime(std::chrono::duration<double>(cache.second).count());
+    }
+    state.counters["cache_us"] = std::chrono::duration<double, std::micro>(cacheFastest).count();
+    state.counters["plain_us"] = std::chrono::duration<double, std::micro>(plainFastest).count();
+    state.counters["ratio"] = std::chrono::duration<double>(cacheFastest) / std::chrono::duration<double>(plainFastest);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+// Save against writing the bytes into a plain file of the same folder.
+void SaveOverPlainWrite(benchmark::State& state)
 {
     BenchFolder folder;
     const std::wstring key = folder.Key(L"item");
-    const auto bytes = Bytes(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state)
-        if (folder.cache->Save(key.c_str(), bytes.size(), bytes.data()) != ICacheManager::Success)
-            state.SkipWithError("Save failed");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-}
-
-void PlainWrite(benchmark::State& state)
-{
-    BenchFolder folder;
     const fs::path file = folder.CacheFolder() / "plain";
     const auto bytes = Bytes(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (out.fail())
-            state.SkipWithError("write failed");
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    CacheOverPlain(
+        state, bytes.size(),
+        [&] { return folder.cache->Save(key.c_str(), bytes.size(), bytes.data()) == ICacheManager::Success; },
+        [&] {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            out.close();
+            return !out.fail();
+        });
 }
 
-void CacheLoad(benchmark::State& state)
+// Load against reading a plain file whole into a new array, as Load hands it over.
+void LoadOverPlainRead(benchmark::State& state)
 {
     BenchFolder folder;
     const std::wstring key = folder.Key(L"item");
+    const fs::path file = folder.CacheFolder() / "plain";
     const auto bytes = Bytes(static_cast<std::size_t>(state.range(0)));
     folder.cache->Save(key.c_str(), bytes.size(), bytes.data());
-    for (auto _ : state) {
-        unsigned long size = 0;
-        unsigned char* data = nullptr;
-        if (folder.cache->Load(key.c_str(), size, data) != ICacheManager::Success)
-            state.SkipWithError("Load failed");
-        benchmark::DoNotOptimize(data);
-        delete[] data;
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-}
-
-void PlainRead(benchmark::State& state)
-{
-    BenchFolder folder;
-    const fs::path file = folder.CacheFolder() / "plain";
-    const auto bytes = Bytes(static_cast<std::size_t>(state.range(0)));
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                  static_cast<std::streamsize>(bytes.size()));
-    for (auto _ : state) {
-        // Read whole into a new array, as Load hands it over.
-        std::ifstream in(file, std::ios::binary);
-        const auto size = fs::file_size(file);
-        std::unique_ptr<unsigned char[]> data(new unsigned char[size]);
-        in.read(reinterpret_cast<char*>(data.get()), static_cast<std::streamsize>(size));
-        if (static_cast<std::uintmax_t>(in.gcount()) != size)
-            state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(data.get());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    CacheOverPlain(
+        state, bytes.size(),
+        [&] {
+            unsigned long size = 0;
+            unsigned char* data = nullptr;
+            const bool loaded = folder.cache->Load(key.c_str(), size, data) == ICacheManager::Success;
+            benchmark::DoNotOptimize(data);
+            delete[] data;
+            return loaded && size == bytes.size();
+        },
+        [&] {
+            std::ifstream in(file, std::ios::binary);
+            const auto size = fs::file_size(file);
+            std::unique_ptr<unsigned char[]> data(new unsigned char[size]);
+            in.read(reinterpret_cast<char*>(data.get()), static_cast<std::streamsize>(size));
+            benchmark::DoNotOptimize(data.get());
+            return static_cast<std::uintmax_t>(in.gcount()) == size;
+        });
 }
 
 // A folder at its limit of n items; each Save adds one, and its trim evicts the oldest.
@@ -182,10 +220,8 @@ void GetSlots(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(CacheSave)->Arg(4 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainWrite)->Arg(4 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
-BENCHMARK(CacheLoad)->Arg(4 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainRead)->Arg(4 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaveOverPlainWrite)->Arg(4 << 10)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(LoadOverPlainRead)->Arg(4 << 10)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaveEvictingTheOldest)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GetSlots)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -2,11 +2,15 @@
 // private source for the secret access key.
 #include "AwsAccount.h"
 
+#include "RegularFile.h"
+
 #include "Quenmark/PluginSettings.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,24 +36,24 @@ QString Refusal(const QString& path, const QString& reason)
 // the checks run on the opened file, so a file swapped in after them is never read.
 QByteArray ReadSecretKeyFile(const QString& path, QString* problem)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    QFile file;
+    QString reason;
+    switch (OpenRegularFile(path, &file, &reason)) {
+    case RegularFileStatus::Opened:
+        break;
+    case RegularFileStatus::Missing:
         *problem = Refusal(path, QStringLiteral("it does not exist"));
         return {};
-    }
-    // Asked before opening as well, because opening a pipe could wait forever.
-    if (!info.isFile()) {
+    case RegularFileStatus::NotRegular:
         *problem = Refusal(path, QStringLiteral("it is not a regular file"));
         return {};
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *problem = Refusal(path, QStringLiteral("it cannot be opened (%1)").arg(file.errorString()));
+    case RegularFileStatus::Unreadable:
+        *problem = Refusal(path, QStringLiteral("it cannot be opened (%1)").arg(reason));
         return {};
     }
     struct stat status {};
-    if (fstat(file.handle(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        *problem = Refusal(path, QStringLiteral("it is not a regular file"));
+    if (fstat(file.handle(), &status) != 0) {
+        *problem = Refusal(path, QStringLiteral("it cannot be opened (%1)").arg(QString::fromLocal8Bit(std::strerror(errno))));
         return {};
     }
     if (status.st_uid != geteuid()) {

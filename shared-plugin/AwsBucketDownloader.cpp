@@ -1,9 +1,10 @@
 // The cloud downloader: presigned Signature Version 4 URLs (query-string form, signed
-// header "host" only, unsigned payload) and the download with its ".bak" copy, progress
-// dialog and download log.
+// header "host" only, unsigned payload) and the download into a file that replaces the
+// local one only when complete, with its time limit, progress dialog and download log.
 #include "Quenmark/AwsBucketDownloader.h"
 
 #include "AwsAccount.h"
+#include "DownloadTarget.h"
 #include "Quenmark/Environment.h"
 #include "Quenmark/PluginSettings.h"
 
@@ -17,6 +18,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -35,8 +37,8 @@ const QString Expiry = QStringLiteral("X-Amz-Expires=7200");
 
 const QString UseOnLineKey = QStringLiteral("UseOnLine");
 const QString UsePort443Key = QStringLiteral("UsePort443");
+const QString DownloadTimeoutKey = QStringLiteral("DownloadTimeout");
 const QString LogFileName = QStringLiteral("AwsBucketDownloader.log");
-const QString BackupSuffix = QStringLiteral(".bak");
 
 QString DateStamp(const QDateTime& time)
 {
@@ -53,29 +55,19 @@ QByteArray Hmac(const QByteArray& key, const QByteArray& data)
     return QMessageAuthenticationCode::hash(data, key, QCryptographicHash::Sha256);
 }
 
-// Moves the file at `path` to `backupPath` so that it can come back after a failure.
-// A copy left by an interrupted download is older than the file at `path`, so it
-// gives way. Returns false, with the reason, when something is in the way; then
-// nothing has been touched.
-bool MovePreviousFileAside(const QString& path, const QString& backupPath, bool* moved,
-                           QString* problem)
+// The setting "DownloadTimeout": whole seconds from one up to a day, else the default.
+int TimeoutSeconds()
 {
-    *moved = false;
-    const QFileInfo previous(path);
-    if (!previous.exists() && !previous.isSymLink())
-        return true;
-    if (!previous.isFile()) {
-        *problem = QStringLiteral("Cannot write %1: it is not a file").arg(path);
-        return false;
-    }
-    if (QFileInfo::exists(backupPath) || QFileInfo(backupPath).isSymLink())
-        QFile::remove(backupPath);
-    if (!QFile::rename(path, backupPath)) {
-        *problem = QStringLiteral("Cannot move %1 to %2").arg(path, backupPath);
-        return false;
-    }
-    *moved = true;
-    return true;
+    bool valid = false;
+    const int seconds = PluginSettings().value(DownloadTimeoutKey).toInt(&valid);
+    if (!valid || seconds < 1)
+        return AwsBucketDownloader::DefaultTimeoutSeconds;
+    return std::min(seconds, 24 * 60 * 60);
+}
+
+bool IsSuccessStatus(int status)
+{
+    return status >= 200 && status <= 299;
 }
 
 std::unique_ptr<QProgressDialog> CreateProgressDialog(const QString& key, QWidget* parent)
@@ -89,6 +81,7 @@ std::unique_ptr<QProgressDialog> CreateProgressDialog(const QString& key, QWidge
     dialog->setMinimumWidth(500);
     dialog->setMinimumDuration(1000);
     dialog->setValue(0);
+    dialog->setObjectName(QStringLiteral("_downloadProgressDialog"));
     return dialog;
 }
 
@@ -101,7 +94,10 @@ AwsBucketDownloader::AwsBucketDownloader(QObject* parent)
     , _finished(false)
     , _bytesTotal(0)
     , _bytesReceived(0)
+    , _target(std::make_unique<DownloadTarget>())
     , _writeFailed(false)
+    , _cancelled(false)
+    , _timeoutSeconds(DefaultTimeoutSeconds)
 {
     _logFile.setFileName(Environment::GetTempDir().absoluteFilePath(LogFileName));
     _logFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
@@ -136,6 +132,10 @@ qint32 AwsBucketDownloader::Download(const QString& key, const QString& localPat
                  + now.toString(QStringLiteral("hh:mm:ss")));
     WriteLogLine(QStringLiteral("Download: ") + key + QStringLiteral(" to ") + localPath);
 
+    const QString leftover = DownloadTarget::ClearLeftovers(localPath);
+    if (!leftover.isEmpty())
+        WriteLogLine(leftover);
+
     // Without a complete account the request could only be refused: send nothing.
     const QString accountProblem = AwsAccount::Problem();
     if (!accountProblem.isEmpty()) {
@@ -144,20 +144,10 @@ qint32 AwsBucketDownloader::Download(const QString& key, const QString& localPat
         return EndLogEntry(_error);
     }
 
-    const QString backupPath = localPath + BackupSuffix;
-    bool movedAside = false;
-    QString fileProblem;
-    if (!MovePreviousFileAside(localPath, backupPath, &movedAside, &fileProblem)) {
-        WriteLogLine(fileProblem);
-        _error = ResultLocalFileNotWritable;
-        return EndLogEntry(_error);
-    }
     // The received bytes must have somewhere to go before anything is sent.
-    _targetFile.setFileName(localPath);
-    if (!_targetFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        WriteLogLine(QStringLiteral("Cannot write %1: %2").arg(localPath, _targetFile.errorString()));
-        if (movedAside)
-            QFile::rename(backupPath, localPath);
+    QString fileProblem;
+    if (!_target->Open(localPath, &fileProblem)) {
+        WriteLogLine(fileProblem);
         _error = ResultLocalFileNotWritable;
         return EndLogEntry(_error);
     }
@@ -167,31 +157,54 @@ qint32 AwsBucketDownloader::Download(const QString& key, const QString& localPat
     _bytesTotal = 0;
     _bytesReceived = 0;
     _writeFailed = false;
+    _cancelled = false;
+    _timeoutSeconds = TimeoutSeconds();
 
     const std::unique_ptr<QProgressDialog> progress =
         showProgress ? CreateProgressDialog(key, parent) : nullptr;
 
-    QNetworkReply* reply = _networkManager.get(QNetworkRequest(GetAwsPresignedUrl(key)));
+    QNetworkRequest request(GetAwsPresignedUrl(key));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // A peer that sends nothing for this long (no answer, a stall after the headers)
+    // ends the transfer; the clock starts again with every byte.
+    request.setTransferTimeout(_timeoutSeconds * 1000);
+    QNetworkReply* reply = _networkManager.get(request);
     connect(reply, &QNetworkReply::downloadProgress, this, &AwsBucketDownloader::slotDownloadProgress);
     connect(reply, &QNetworkReply::readyRead, this, &AwsBucketDownloader::slotReadyRead);
+
+    if (progress) {
+        // Closing the dialog (its close button, or Escape) gives the download up.
+        const auto cancel = [this, reply] {
+            if (_finished)
+                return;
+            _cancelled = true;
+            reply->abort();
+        };
+        connect(progress.get(), &QProgressDialog::canceled, reply, cancel);
+        connect(progress.get(), &QDialog::rejected, reply, cancel);
+    }
 
     while (!_finished) {
         // Waits for the next event instead of spinning; the reply's own events end the wait.
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (progress) {
-            if (_bytesTotal != 0)
+            // An unknown total (-1) shows Qt's busy bar; as a maximum it would freeze the bar.
+            if (_bytesTotal < 0)
+                progress->setRange(0, 0);
+            else if (_bytesTotal != 0)
                 progress->setMaximum(_bytesTotal);
             progress->setValue(_bytesReceived);
         }
     }
 
-    if (_error != 0) {
-        // Whatever arrived (a partial body, the server's error text) is no download.
-        QFile::remove(localPath);
-        if (movedAside)
-            QFile::rename(backupPath, localPath);
+    if (_error == 0) {
+        if (!_target->Commit(&fileProblem)) {
+            WriteLogLine(fileProblem);
+            _error = ResultLocalFileNotWritable;
+        }
     } else {
-        QFile::remove(backupPath);
+        // Whatever arrived (a partial body, the server's error text) is no download.
+        _target->Discard();
     }
     if (progress)
         progress->close();
@@ -204,7 +217,9 @@ QUrl AwsBucketDownloader::GetAwsPresignedUrl(const QString& key) const
     const QDateTime time = QDateTime::currentDateTimeUtc();
     const bool https = PluginSettings().value(UsePort443Key, false).toBool();
     const QString base = (https ? HttpsPrefix : HttpPrefix) + AwsAccount::BucketUrl();
-    const QUrl resource(base + Slash + key, QUrl::TolerantMode);
+    // The key is encoded as in the canonical request, so that the server reads the very
+    // name that was signed: a '#' or '?' in it would end the path, a "%41" stand for 'A'.
+    const QUrl resource(base + Slash + UriEncode(key, false, true, true), QUrl::TolerantMode);
 
     const QString expiresQuery = QLatin1Char('&') + Expiry;
     const QString signedHeadersQuery = QStringLiteral("&X-Amz-SignedHeaders=") + Host;
@@ -213,7 +228,7 @@ QUrl AwsBucketDownloader::GetAwsPresignedUrl(const QString& key) const
         + QLatin1Char('&') + XAmzDate + QLatin1Char('=') + GetIso8601DateFormat(time)
         + expiresQuery + signedHeadersQuery + QStringLiteral("&X-Amz-Signature=")
         + QString::fromLatin1(GetAwsSignature(resource, time, expiresQuery, signedHeadersQuery));
-    return QUrl(resource.toString() + query, QUrl::TolerantMode);
+    return QUrl(resource.toString(QUrl::FullyEncoded) + query, QUrl::TolerantMode);
 }
 
 QString AwsBucketDownloader::GetIso8601DateFormat(const QDateTime& time) const
@@ -296,18 +311,42 @@ QString AwsBucketDownloader::UriEncode(const QString& input, bool encodeSlash, b
 
 void AwsBucketDownloader::slotFinished(QNetworkReply* reply)
 {
-    if (_targetFile.isOpen()) {
+    if (_target->IsOpen())
         AppendAvailableBytes(reply);
-        _targetFile.close();
-    }
     _finished = true;
-    _error = _writeFailed ? ResultLocalFileNotWritable : static_cast<qint32>(reply->error());
+    _error = ResultOf(reply);
     reply->deleteLater();
+}
+
+qint32 AwsBucketDownloader::ResultOf(QNetworkReply* reply)
+{
+    if (_writeFailed)
+        return ResultLocalFileNotWritable;
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::OperationCanceledError) {
+        // Aborted by the user through the dialog, or else by Qt's transfer timeout.
+        if (_cancelled) {
+            WriteLogLine(QStringLiteral("Cancelled by the user"));
+            return error;
+        }
+        WriteLogLine(QStringLiteral("No data for %1 s: the transfer timed out").arg(_timeoutSeconds));
+        return QNetworkReply::TimeoutError;
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && !IsSuccessStatus(status.toInt())) {
+        WriteLogLine(QStringLiteral("Server answered HTTP %1 %2")
+                         .arg(status.toInt())
+                         .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
+    }
+    if (error != QNetworkReply::NoError)
+        return error;
+    // Qt reports no error for a redirect or any other answer it does not follow.
+    return IsSuccessStatus(status.toInt()) ? ResultSuccess : ResultUnexpectedStatus;
 }
 
 void AwsBucketDownloader::slotSslErrors(QNetworkReply*, const QList<QSslError>& errors)
 {
-    WriteLogLine(QStringLiteral("SslErrors: ") + _targetFile.fileName());
+    WriteLogLine(QStringLiteral("SslErrors: ") + _target->LocalPath());
     for (const QSslError& error : errors)
         WriteLogLine(QStringLiteral("   ") + error.errorString());
     WriteLogLine(QString());
@@ -322,7 +361,7 @@ void AwsBucketDownloader::slotDownloadProgress(qint64 bytesReceived, qint64 byte
 void AwsBucketDownloader::slotReadyRead()
 {
     auto* reply = qobject_cast<QNetworkReply*>(sender());
-    if (reply && _targetFile.isOpen())
+    if (reply && _target->IsOpen())
         AppendAvailableBytes(reply);
 }
 
@@ -330,10 +369,10 @@ void AwsBucketDownloader::AppendAvailableBytes(QNetworkReply* reply)
 {
     if (_writeFailed)
         return;
-    const QByteArray data = reply->readAll();
-    if (_targetFile.write(data) == data.size())
+    QString problem;
+    if (_target->Append(reply->readAll(), &problem))
         return;
-    WriteLogLine(QStringLiteral("Cannot write %1: %2").arg(_targetFile.fileName(), _targetFile.errorString()));
+    WriteLogLine(problem);
     _writeFailed = true;
     reply->abort();
 }

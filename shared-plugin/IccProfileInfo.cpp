@@ -2,6 +2,7 @@
 #include "Quenmark/IccProfileInfo.h"
 
 #include "ProfileEditing/ColorSpace.h"
+#include "RegularFile.h"
 
 #include "ICCConversion/ProfileEditing/Profile.h"
 #include "ICCConversion/ProfileEditing/ProfileInfo.h"
@@ -119,8 +120,9 @@ void IccProfileInfo::ExtractInfoFromFile()
 {
     const orv::Kestrow::OSFilePath path(orv::Kestrow::ConvertFilePath().ConvertToOSPathString(fileName.toStdWString()),
                                         orv::Kestrow::OSFilePath::POSIXPathType);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || !IsWhole(file.read(4), file.size()))
+    // Only a regular file is opened: a pipe under a profile's name would block the lookup.
+    QFile file;
+    if (OpenRegularFile(fileName, &file, nullptr) != RegularFileStatus::Opened || !IsWhole(file.read(4), file.size()))
         return;
     Profile profile(path);
     if (!profile.Load())

@@ -22,8 +22,10 @@ QString ProfileAlias::GetInternalName() const
 
 void ProfileAlias::AddAlias(QString alias)
 {
-    if (!aliases.contains(alias, Qt::CaseSensitive))
-        aliases.append(std::move(alias));
+    if (known.contains(alias))
+        return;
+    known.insert(alias);
+    aliases.append(std::move(alias));
 }
 
 QStringList ProfileAlias::GetAliases() const
@@ -35,4 +37,5 @@ void ProfileAlias::Clear()
 {
     internalName.clear();
     aliases.clear();
+    known.clear();
 }

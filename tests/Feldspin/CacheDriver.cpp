@@ -3,8 +3,9 @@
 //       saves, loads and counts the keys "<prefix>k0" ... at random until the time is up,
 //       logging "S <key> <digest>" per save, "L <key> <digest>" per whole load and
 //       "T <key>" per load that is no whole item;
-//   hold <folder>
-//       takes the folder lock exactly as the cache does, prints "held" and waits to be killed;
+//   hold <lock name>
+//       takes the cache lock of that name (a folder's or a key's) exactly as the cache
+//       does, prints "held" and waits to be killed;
 //   save-loop <folder> <key> <size>
 //       saves new payloads of that size under the key, printing "saved <digest>" after each;
 //   save <folder> <key>
@@ -13,10 +14,8 @@
 // on standard error), 64 for bad arguments.
 #include "Cache/ICacheManager.h"
 
-#include "CacheNames.h"
+#include "InterprocessLock.h"
 #include "Payload.h"
-
-#include <boost/interprocess/sync/named_mutex.hpp>
 
 #include <unistd.h>
 
@@ -97,11 +96,9 @@ int Work(const std::string& folder, const std::string& logPath, int seconds, std
     return log.fail() ? Fail("writing the log", -1) : 0;
 }
 
-int Hold(const std::string& folder)
+int Hold(const std::string& lockName)
 {
-    boost::interprocess::named_mutex lock(boost::interprocess::open_or_create,
-                                          orv::Feldspin::FolderLockName(Widen(folder)).c_str(),
-                                          boost::interprocess::permissions(0644));
+    orv::Feldspin::InterprocessLock lock(lockName);
     lock.lock();
     std::cout << "held" << std::endl;
     for (;;)

@@ -61,6 +61,8 @@ void CacheFolder::RemoveFolderLockAtEnd(const std::wstring& folderText)
 void CacheFolder::RemoveSemaphore(const std::string& name)
 {
     boost::interprocess::named_mutex::remove(name.c_str());
+    std::error_code ignored;
+    std::filesystem::remove(orv::Feldspin::GuardFilePath(name), ignored);
 }
 
 bool CacheFolder::SemaphoreExists(const std::string& name)

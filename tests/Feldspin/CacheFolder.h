@@ -39,6 +39,7 @@ public:
     // Removes the folder lock of another text for this folder at the end.
     void RemoveFolderLockAtEnd(const std::wstring& folderText);
 
+    // Removes a lock's semaphore and its guard file.
     static void RemoveSemaphore(const std::string& name);
     static bool SemaphoreExists(const std::string& name);
 

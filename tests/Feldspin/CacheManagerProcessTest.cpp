@@ -1,13 +1,13 @@
 // The folder cache shared by real processes (the cache driver, forked and executed):
-// eight at once on overlapping keys, a lock holder killed, a writer killed mid-save.
+// eight at once on overlapping keys, holders and waiters of each lock killed, a writer
+// killed mid-save.
 #include "Cache/ICacheManager.h"
 
 #include "CacheFolder.h"
 #include "CacheNames.h"
 #include "ChildProcess.h"
+#include "InterprocessLock.h"
 #include "Payload.h"
-
-#include <boost/interprocess/sync/named_mutex.hpp>
 
 #include <gtest/gtest.h>
 
@@ -152,32 +152,66 @@ TEST(CacheManagerProcesses, EightProcessesOnOverlappingKeysLoadOnlyWholeItems)
     }
 }
 
-TEST(CacheManagerProcesses, KilledLockHolderLeavesTheFolderLockedUntilItsSemaphoreIsRemoved)
+// Whether a Save of the key in the folder, run as a process of its own, finishes; with a
+// lock left taken for good it would wait without end.
+void ExpectSaveFinishes(const CacheFolder& cache, const std::wstring& key)
 {
-    CacheFolder cache;
-    const std::string key = Narrow(cache.Key(L"after the kill"));
-    const std::string lockName = FolderLockName(cache.Text());
-    ChildProcess holder({Driver, "hold", cache.Path().string()});
-    ASSERT_EQ(holder.ReadLine(30s), "held");
-    holder.Kill();
-
-    // The kernel gives back no named semaphore of a dead process: its count stays 0.
-    {
-        boost::interprocess::named_mutex folderLock(boost::interprocess::open_only, lockName.c_str());
-        EXPECT_FALSE(folderLock.try_lock());
-    }
-    // So every later user of the folder waits for good.
-    ChildProcess blocked({Driver, "save", cache.Path().string(), key});
-    ASSERT_EQ(blocked.ReadLine(30s), "starting");
-    EXPECT_FALSE(blocked.Wait(1s)) << "a Save went through a folder lock held by a dead process";
-    blocked.Kill();
-
-    // Removing the semaphore is the way out: the next user creates a fresh one.
-    CacheFolder::RemoveSemaphore(lockName);
-    ChildProcess after({Driver, "save", cache.Path().string(), key});
-    const auto status = after.Wait(60s);
-    ASSERT_TRUE(status) << "Save still waits after the semaphore was removed";
+    ChildProcess save({Driver, "save", cache.Path().string(), Narrow(key)});
+    const auto status = save.Wait(60s);
+    ASSERT_TRUE(status) << "Save still waits a minute after the lock's holders were killed";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Describe(*status);
+}
+
+// Waits until someone holds the lock: taking it here fails.
+bool BecomesHeld(orv::Feldspin::InterprocessLock& lock, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (lock.try_lock()) {
+        lock.unlock();
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+TEST(CacheManagerProcesses, KilledHoldersAndWaitersLeaveNothingLocked)
+{
+    enum class Lock { Folder, Item };
+    const struct {
+        const char* name;
+        Lock held;       // the lock a first process holds until it is killed
+        bool waiterToo;  // a Save of the key waits meanwhile and is killed first
+    } cases[] = {
+        {"holder of the folder lock", Lock::Folder, false},
+        {"holder of the item lock", Lock::Item, false},
+        {"waiter for the folder lock", Lock::Folder, true},
+        // It waits while it holds the folder lock, which it must not leave taken either.
+        {"waiter for the item lock", Lock::Item, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CacheFolder cache;
+        const std::wstring key = cache.Key(L"locked");
+        const std::string folderLockName = FolderLockName(cache.Text());
+        ChildProcess holder({Driver, "hold", c.held == Lock::Folder ? folderLockName : ItemName(key)});
+        ASSERT_EQ(holder.ReadLine(30s), "held");
+        if (c.waiterToo) {
+            ChildProcess waiter({Driver, "save", cache.Path().string(), Narrow(key)});
+            ASSERT_EQ(waiter.ReadLine(30s), "starting");
+            if (c.held == Lock::Item) {
+                orv::Feldspin::InterprocessLock folderLock(folderLockName);
+                ASSERT_TRUE(BecomesHeld(folderLock, 30s)) << "the waiter never took the folder lock";
+            } else {
+                // Nothing shows that it waits in the folder lock; give it the time to get there.
+                std::this_thread::sleep_for(300ms);
+            }
+            EXPECT_FALSE(waiter.Wait(200ms)) << "the waiter's Save went through a held lock";
+            waiter.Kill();
+        }
+        holder.Kill();
+        ExpectSaveFinishes(cache, key);
+    }
 }
 
 TEST(CacheManagerProcesses, WriterKilledMidSaveLeavesAWholeItem)
@@ -192,11 +226,8 @@ TEST(CacheManagerProcesses, WriterKilledMidSaveLeavesAWholeItem)
         ASSERT_TRUE(saved && saved->rfind("saved ", 0) == 0) << "the writer saved nothing";
         // Different moments of the next saves, most of them inside the write.
         std::this_thread::sleep_for(std::chrono::milliseconds(3 * round + 1));
+        // Killed inside Save, the writer holds both locks: the next user takes them over.
         writer.Kill();
-        // A kill inside Save leaves its locks taken (see the test above).
-        CacheFolder::RemoveSemaphore(FolderLockName(cache.Text()));
-        CacheFolder::RemoveSemaphore(ItemName(key));
-
         std::unique_ptr<ICacheManager> manager(ICacheManager::Create());
         ASSERT_EQ(manager->Init(cache.Text().c_str()), ICacheManager::Success);
         const LoadedItem item = LoadItem(*manager, key);

@@ -5,13 +5,13 @@
 
 #include "CacheFolder.h"
 #include "CacheNames.h"
-
-#include <boost/interprocess/sync/named_mutex.hpp>
+#include "InterprocessLock.h"
 
 #include <gtest/gtest.h>
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -27,6 +27,7 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using orv::Feldspin::FolderLockName;
+using orv::Feldspin::InterprocessLock;
 using orv::Feldspin::ItemName;
 using orv::test::CacheFolder;
 using orv::test::ReadFile;
@@ -114,7 +115,9 @@ TEST_F(CacheManagerTest, KeyAbcNamesTheItemFileAndItsSemaphore)
 
     ASSERT_EQ(Save(L"abc", "item"), ICacheManager::Success);
     EXPECT_EQ(cache.ItemFileNames(), std::vector<std::string>{"orvCI11093821970193"});
-    EXPECT_EQ(ReadFile(cache.Path() / "orvCI11093821970193"), "item");
+    // The file's mark, the key's length and characters (32-bit little-endian), the item.
+    const std::string header("orvCIv1\n\3\0\0\0a\0\0\0b\0\0\0c\0\0\0", 24);
+    EXPECT_EQ(ReadFile(cache.Path() / "orvCI11093821970193"), header + "item");
     EXPECT_TRUE(CacheFolder::SemaphoreExists("orvCI11093821970193"));
 }
 
@@ -128,7 +131,7 @@ TEST_F(CacheManagerTest, LoadGivesBackWhatWasSaved)
             content[i] = static_cast<char>(i * 7 + i / 251);
         const std::wstring key = cache.Key(L"size " + std::to_wstring(size));
         ASSERT_EQ(Save(key, content), ICacheManager::Success);
-        EXPECT_EQ(fs::file_size(cache.ItemFile(key)), size);
+        EXPECT_EQ(fs::file_size(cache.ItemFile(key)), 12 + 4 * key.size() + size) << "the header and the item";
         EXPECT_EQ(Load(key), content);
     }
 }
@@ -154,14 +157,63 @@ TEST_F(CacheManagerTest, LoadOfAKeyNeverSavedAnswersSevenWithNoData)
     EXPECT_EQ(data, nullptr);
 }
 
+TEST_F(CacheManagerTest, KeysWithEqualHashesShareAFileButNotTheirItems)
+{
+    cache.RemoveItemLockAtEnd(L"ao");
+    ASSERT_EQ(ItemName(L"ao"), ItemName(L"b0"));
+    InitCache();
+    ASSERT_EQ(Save(L"ao", "item of ao"), ICacheManager::Success);
+    EXPECT_EQ(Load(L"b0"), std::nullopt);
+    EXPECT_EQ(Load(L"ao"), "item of ao");
+    // The later Save takes the file over.
+    ASSERT_EQ(Save(L"b0", "item of b0"), ICacheManager::Success);
+    EXPECT_EQ(Load(L"b0"), "item of b0");
+    EXPECT_EQ(Load(L"ao"), std::nullopt);
+    EXPECT_EQ(cache.ItemFileNames(), std::vector<std::string>{ItemName(L"ao")});
+}
+
+TEST_F(CacheManagerTest, ItemFilesThatHoldNoItemOfTheKeyAnswerSeven)
+{
+    InitCache();
+    const struct {
+        const char* name;
+        std::function<void(const std::wstring& key)> make;
+    } cases[] = {
+        {"no header, as written before keys were kept",
+         [this](const std::wstring& key) { WriteFile(cache.ItemFile(key), "an item of the older format"); }},
+        {"a header cut short",
+         [this](const std::wstring& key) {
+             ASSERT_EQ(Save(key, "item"), ICacheManager::Success);
+             fs::resize_file(cache.ItemFile(key), 10);
+         }},
+        // Sparse: it takes no room on disk, but more than any machine's memory.
+        {"an item too large to hold in memory",
+         [this](const std::wstring& key) {
+             ASSERT_EQ(Save(key, "item"), ICacheManager::Success);
+             fs::resize_file(cache.ItemFile(key), std::uintmax_t(1) << 43);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring key = cache.Key(Widen(c.name));
+        c.make(key);
+        unsigned char sentinel = 0;
+        unsigned long size = 99;
+        unsigned char* data = &sentinel;
+        EXPECT_EQ(manager->Load(key.c_str(), size, data), ICacheManager::ItemNotReadable);
+        EXPECT_EQ(size, 0u);
+        EXPECT_EQ(data, nullptr);
+        fs::remove(cache.ItemFile(key));
+    }
+}
+
 TEST_F(CacheManagerTest, EmptyKeyAnswersThreeBeforeAnyLock)
 {
     InitCache();
     const std::string emptyKeyLock = ItemName(L"");
     CacheFolder::RemoveSemaphore(emptyKeyLock);
     // With the folder lock held here, any lock the calls took would make them wait.
-    boost::interprocess::named_mutex folderLock(boost::interprocess::open_only,
-                                                FolderLockName(cache.Text()).c_str());
+    InterprocessLock folderLock(FolderLockName(cache.Text()));
     folderLock.lock();
     auto answers = std::async(std::launch::async, [this] {
         const unsigned char byte = 1;
@@ -186,8 +238,7 @@ TEST_F(CacheManagerTest, ASignalWhileWaitingForTheFolderLockIsNoFailure)
     sigemptyset(&handler.sa_mask);
     struct sigaction previous {};
     sigaction(SIGUSR1, &handler, &previous);
-    boost::interprocess::named_mutex folderLock(boost::interprocess::open_only,
-                                                FolderLockName(cache.Text()).c_str());
+    InterprocessLock folderLock(FolderLockName(cache.Text()));
     folderLock.lock();
     std::promise<pthread_t> waiter;
     auto saved = std::async(std::launch::async, [this, &waiter] {
@@ -482,9 +533,11 @@ TEST_F(CacheManagerTest, FailedEmptyLeavesTheObjectUninitialised)
 
 struct SlotLimitFileCase {
     const char* name;
-    const char* content;
+    std::string content;
     int itemsKept;
-    const char* contentAfter;
+    std::string contentAfter;
+    // Makes the entry "settings.cfg" when it is no file of that content.
+    void (*make)(const fs::path& file) = nullptr;
 };
 
 // Names the row in test names instead of a dump of its bytes.
@@ -495,27 +548,45 @@ void PrintTo(const SlotLimitFileCase& row, std::ostream* out)
 
 class SlotLimitFileTest : public CacheManagerTest, public ::testing::WithParamInterface<SlotLimitFileCase> {};
 
-// 22 items in the folder; a damaged file must never empty it, but give the default 20.
+// 22 items in the folder; a damaged file must never empty it, but give the default 20. An
+// entry that is no regular file must neither block Init nor feed it without end, and is
+// replaced by a file.
 TEST_P(SlotLimitFileTest, InitReadsTheLimitOrRepairsTheFile)
 {
     MakeItemFiles(22);
-    WriteFile(SettingsFile(), GetParam().content);
+    if (GetParam().make)
+        GetParam().make(SettingsFile());
+    else
+        WriteFile(SettingsFile(), GetParam().content);
     InitCache();
     EXPECT_EQ(cache.ItemFileNames(), OldFileNames(22 - GetParam().itemsKept, 22));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SettingsFile())));
     EXPECT_EQ(ReadFile(SettingsFile()), GetParam().contentAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Contents, SlotLimitFileTest,
-                         ::testing::Values(SlotLimitFileCase{"Seven", "7", 7, "7"},
-                                           SlotLimitFileCase{"SevenWithLineEnd", " 7\n", 7, " 7\n"},
-                                           SlotLimitFileCase{"Zero", "0", 0, "0"},
-                                           SlotLimitFileCase{"EmptyFile", "", 20, "20"},
-                                           SlotLimitFileCase{"Word", "many", 20, "20"},
-                                           SlotLimitFileCase{"Negative", "-3", 20, "20"},
-                                           SlotLimitFileCase{"BeyondAShort", "99999", 20, "20"},
-                                           SlotLimitFileCase{"TrailingText", "12 items", 20, "20"}),
-                         [](const ::testing::TestParamInfo<SlotLimitFileCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Contents, SlotLimitFileTest,
+    ::testing::Values(SlotLimitFileCase{"Seven", "7", 7, "7"},
+                      SlotLimitFileCase{"SevenWithLineEnd", " 7\n", 7, " 7\n"},
+                      SlotLimitFileCase{"Zero", "0", 0, "0"},
+                      SlotLimitFileCase{"EmptyFile", "", 20, "20"},
+                      SlotLimitFileCase{"Word", "many", 20, "20"},
+                      SlotLimitFileCase{"Negative", "-3", 20, "20"},
+                      SlotLimitFileCase{"BeyondAShort", "99999", 20, "20"},
+                      SlotLimitFileCase{"TrailingText", "12 items", 20, "20"},
+                      // A limit padded to the 64 bytes a file may hold, and to one more.
+                      SlotLimitFileCase{"SevenIn64Bytes", "7" + std::string(63, ' '), 7, "7" + std::string(63, ' ')},
+                      SlotLimitFileCase{"SevenIn65Bytes", "7" + std::string(64, ' '), 20, "20"},
+                      SlotLimitFileCase{"Fifo", "", 20, "20",
+                                        [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }},
+                      SlotLimitFileCase{"LinkToDevZero", "", 20, "20",
+                                        [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+                      SlotLimitFileCase{"LinkToAFileOfSeven", "", 20, "20",
+                                        [](const fs::path& file) {
+                                            const fs::path target = file.parent_path().parent_path() / "seven";
+                                            WriteFile(target, "7");
+                                            fs::create_symlink(target, file);
+                                        }}),
+    [](const ::testing::TestParamInfo<SlotLimitFileCase>& info) { return std::string(info.param.name); });
 
 } // namespace

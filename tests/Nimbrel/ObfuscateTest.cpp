@@ -1,15 +1,18 @@
-// Obfuscated XML: round trips of whole documents and of elements, the plain type, text
-// that does not decode, a highly repetitive document and a decompression bomb.
+// Obfuscated XML: round trips of whole documents and of elements, documents of other
+// encodings than UTF-8, the plain type, text that does not decode, a highly repetitive
+// document and a decompression bomb.
 #include "Nimbrel/Obfuscate.h"
 
 #include "Nimbrel/XMLString.h"
+#include "ObfuscatedText.h"
 
-#include <Kestrow/Encodings/ASCII85Decoder.h>
 #include <Kestrow/Encodings/ASCII85Encoder.h>
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
+#include <xercesc/dom/DOMException.hpp>
+
+#include <functional>
 
 using orv::Nimbrel::Obfuscate;
 using orv::Nimbrel::XMLDocument;
@@ -105,33 +108,11 @@ TEST(Obfuscate, TextThatDoesNotDecodeGivesNothing)
 
 TEST(Obfuscate, DecompressionBombIsRefused)
 {
-    // A stream that inflates beyond the limit, scrambled as the library would: the bytes
-    // decode, the document is refused rather than inflated.
-    const std::string huge = "<r>" + std::string(Obfuscate::MaxDecodedBytes, ' ') + "</r>";
-    uLongf length = compressBound(huge.size());
-    std::vector<unsigned char> compressed(length);
-    ASSERT_EQ(compress(compressed.data(), &length, reinterpret_cast<const Bytef*>(huge.data()), huge.size()), Z_OK);
-    compressed.resize(length);
-    // Unscrambling is the same XOR as scrambling: derive the table from a known document.
-    auto document = Parse("<a/>");
-    const Obfuscate obfuscate(Obfuscate::ASCII85ORV);
-    std::string serialised;
-    ASSERT_TRUE(orv::Nimbrel::XMLString().Save(*document, serialised, nullptr));
-    uLongf plainLength = compressBound(serialised.size());
-    std::vector<unsigned char> plain(plainLength);
-    ASSERT_EQ(compress(plain.data(), &plainLength, reinterpret_cast<const Bytef*>(serialised.data()),
-                       serialised.size()),
-              Z_OK);
-    const auto scrambled =
-        orv::Kestrow::Encodings::ASCII85Decoder().Decode(obfuscate.ObfuscateDocumenIntoString(*document));
-    ASSERT_TRUE(scrambled && scrambled->size() >= 6 && plainLength >= 6);
-    for (std::size_t i = 0; i < compressed.size(); ++i)
-        compressed[i] ^= (*scrambled)[i % 6] ^ plain[i % 6];
-
-    const std::string bomb = orv::Kestrow::Encodings::ASCII85Encoder(false).Encode(compressed);
+    // A stream that inflates beyond the limit: the bytes decode, the document is refused
+    // rather than inflated.
+    const std::string bomb = orv::test::ObfuscatedText("<r>" + std::string(Obfuscate::MaxDecodedBytes, ' ') + "</r>");
     EXPECT_LT(bomb.size(), 200u * 1024);
-    EXPECT_EQ(obfuscate.DeObfuscateDocumentFromString(bomb, Obfuscate::ASCII85ORV), nullptr);
-
+    EXPECT_EQ(Obfuscate(Obfuscate::ASCII85ORV).DeObfuscateDocumentFromString(bomb, Obfuscate::ASCII85ORV), nullptr);
 }
 
 TEST(Obfuscate, IntoElementAndBack)
@@ -217,4 +198,63 @@ TEST(Obfuscate, DeObfuscateElementLeavesWhatItCannotDecode)
     EXPECT_EQ(SerialisedNode(broken), "<Broken Encoding=\"ASCII85-ORV\">not{valid</Broken>");
     EXPECT_FALSE(obfuscate.DeObfuscateElement(*document, nullptr));
     EXPECT_FALSE(obfuscate.ObfuscateElement(*document, nullptr, L"Content", L""));
+}
+
+TEST(Obfuscate, DocumentsOfAnyEncodingDecodeAgain)
+{
+    // Each is obfuscated as UTF-8, which is what decoding reads.
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<XMLDocument>()> load;
+    } cases[] = {
+        {"loaded from wide text",
+         [] { return orv::Nimbrel::XMLString().Load(std::wstring(L"<r a='gr\u00FCn'>\u20AC \U0001F600</r>")); }},
+        {"declared ISO-8859-1",
+         [] {
+             return Parse("<?xml version='1.0' encoding='ISO-8859-1'?><r a='gr\xC3\xBCn'>\xE2\x82\xAC \xF0\x9F\x98\x80</r>");
+         }},
+        {"declared UTF-16",
+         [] { return Parse("<?xml version='1.0' encoding='UTF-16'?><r a='gr\xC3\xBCn'>\xE2\x82\xAC \xF0\x9F\x98\x80</r>"); }},
+    };
+    const Obfuscate obfuscate(Obfuscate::ASCII85ORV);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto document = c.load();
+        ASSERT_NE(document, nullptr);
+        const std::string expected = SerialisedNode(document->GetRootElement());
+        ASSERT_EQ(expected, SerialisedNode(Parse("<r a='gr\xC3\xBCn'>\xE2\x82\xAC \xF0\x9F\x98\x80</r>")->GetRootElement()));
+
+        const auto decoded =
+            obfuscate.DeObfuscateDocumentFromString(obfuscate.ObfuscateDocumenIntoString(*document), Obfuscate::ASCII85ORV);
+        ASSERT_NE(decoded, nullptr) << "the text does not decode";
+        EXPECT_EQ(SerialisedNode(decoded->GetRootElement()), expected);
+
+        auto container = Parse("<Container><Data/></Container>");
+        xercesc::DOMElement* data = container->GetSubElement(container->GetRootElement(), u"Data");
+        ASSERT_TRUE(obfuscate.ObfuscateDocumentIntoElement(*document, data));
+        const auto fromElement = obfuscate.DeObfuscateDocumentFromElement(*container, data, L"r", L"");
+        ASSERT_NE(fromElement, nullptr) << "the element's content does not decode";
+        EXPECT_EQ(SerialisedNode(fromElement->GetRootElement()), expected);
+    }
+}
+
+TEST(Obfuscate, DeObfuscateElementCopiesIntoTheGivenDocument)
+{
+    auto document = Parse("<r><Group><Value>1</Value></Group></r>");
+    xercesc::DOMElement* group = document->GetSubElement(document->GetRootElement(), u"Group");
+    const Obfuscate obfuscate(Obfuscate::ASCII85ORV);
+    ASSERT_TRUE(obfuscate.ObfuscateElement(*document, group, L"Content", L""));
+    const std::string obfuscated = SerialisedNode(group);
+
+    // The copies belong to the given document, which must be the element's; otherwise
+    // nothing of the element is lost.
+    auto other = Parse("<other/>");
+    XMLDocument empty;
+    for (XMLDocument* wrong : {other.get(), &empty}) {
+        EXPECT_THROW(obfuscate.DeObfuscateElement(*wrong, group), xercesc::DOMException);
+        EXPECT_EQ(SerialisedNode(group), obfuscated);
+    }
+    ASSERT_TRUE(obfuscate.DeObfuscateElement(*document, group));
+    EXPECT_EQ(SerialisedNode(group), "<Group><Value>1</Value></Group>");
+    EXPECT_EQ(document->GetSubElement(group, u"Value")->getOwnerDocument(), document->GetXercesDocument());
 }

@@ -240,22 +240,25 @@ TEST(XMLDocument, RemovesWhiteSpaceSideBySideAndAtDepth)
     EXPECT_EQ(Serialised(document), expected + "</r>");
 }
 
-TEST(XMLDocument, DeeplyNestedDocumentsLoadWithoutExhaustingTheStack)
+TEST(XMLDocument, DeepTreesAreWalkedWithoutExhaustingTheStack)
 {
-    // Deep enough for a recursive walk to need megabytes of stack; the parser's own cost
-    // grows with the square of the depth, which keeps the test from going deeper.
+    // Built in code, far deeper than a load accepts and deep enough for a recursive walk to
+    // need megabytes of stack.
     const int depth = 20000;
-    std::string text;
-    for (int i = 0; i < depth; ++i)
-        text += "<e> ";
-    for (int i = 0; i < depth; ++i)
-        text += "</e>";
-    auto document = orv::Nimbrel::XMLString().Load(text);
-    ASSERT_NE(document, nullptr);
-    const DOMElement* element = document->GetRootElement();
+    XMLDocument document(L"e", L"");
+    DOMElement* element = document.GetRootElement();
+    for (int i = 1; i < depth; ++i) {
+        element->appendChild(document.GetXercesDocument()->createTextNode(u" "));
+        element = document.CreateSubElement(element, L"e");
+        element->setAttribute(u"xmlns", u"");
+    }
+    document.RemoveWhiteSpaceOnly();
+    document.RemoveAllEmptyNamespaceTags(document.GetRootElement());
+    element = document.GetRootElement();
     int found = 1;
     while ((element = element->getFirstElementChild()) != nullptr) {
-        EXPECT_EQ(element->getPreviousSibling(), nullptr);
+        EXPECT_EQ(element->getPreviousSibling(), nullptr) << "white space left at level " << found;
+        EXPECT_FALSE(element->hasAttribute(u"xmlns")) << "at level " << found;
         ++found;
     }
     EXPECT_EQ(found, depth);

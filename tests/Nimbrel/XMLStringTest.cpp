@@ -83,8 +83,8 @@ TEST(XMLString, SavingWithoutDocumentLeavesTheTextAlone)
     EXPECT_FALSE(XMLString().Save(empty, text, nullptr));
     EXPECT_EQ(text, "unchanged");
     std::wstring wide = L"unchanged";
-    // SaveWide reports only whether it could serialise at all.
-    EXPECT_TRUE(XMLString().SaveWide(empty, wide, nullptr));
+    EXPECT_FALSE(XMLString().SaveWide(empty, wide, nullptr));
+    EXPECT_FALSE(XMLString().SaveWide(static_cast<const xercesc::DOMNode*>(nullptr), wide, nullptr));
     EXPECT_EQ(wide, L"unchanged");
 }
 

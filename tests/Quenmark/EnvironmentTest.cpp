@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <sys/stat.h>
+
 namespace {
 
 using orv::test::IsolatedFolders;
@@ -250,6 +252,19 @@ TEST_F(EnvironmentIccInstall, InstallsBesideAnotherProfileOfTheSameFileName)
     EXPECT_EQ(ReadFile(folders.IccFolder() + "/Uncoated-2.icc"), target);
     EXPECT_TRUE(Environment::IsIccProfileAvailable(targetName));
     EXPECT_TRUE(Environment::IsIccProfileAvailable("sRGB built-in"));
+}
+
+TEST_F(EnvironmentIccInstall, InstallsBesideAPipeUnderItsFileNameWithoutOpeningIt)
+{
+    // Opening the pipe to learn its profile name would wait for a writer forever.
+    QDir().mkpath(folders.IccFolder());
+    const QString pipe = folders.IccFolder() + "/Uncoated.icc";
+    ASSERT_EQ(mkfifo(pipe.toUtf8().constData(), 0600), 0);
+    Vz4ProfileInfo record = Record(target, "Uncoated.icc");
+    ASSERT_TRUE(Environment::WriteIccToSystemProfileFolder(record));
+    EXPECT_EQ(ReadFile(folders.IccFolder() + "/Uncoated-2.icc"), target);
+    EXPECT_TRUE(QFileInfo::exists(pipe) && !QFileInfo(pipe).isFile()) << "the pipe was replaced";
+    EXPECT_TRUE(Environment::IsIccProfileAvailable(targetName));
 }
 
 TEST_F(EnvironmentIccInstall, ReplacesACopyOfTheSameProfileThatIsNotListed)

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -113,6 +116,23 @@ TEST(IccProfileInfo, LeavesNameAndColourSpaceEmptyForWhatIsNoProfile)
 TEST(IccProfileInfo, KeepsTheFileNameOfAFileThatCannotBeLoaded)
 {
     for (const QString& path : {QString("/no/such/profile.icc"), QString(""), QString("/tmp"), QString("relative.icc")}) {
+        SCOPED_TRACE(path.toStdString());
+        const IccProfileInfo info(path);
+        EXPECT_EQ(info.GetFileName(), path);
+        EXPECT_EQ(info.GetInternalName(), "");
+        EXPECT_EQ(info.GetColorSpace(), "");
+    }
+}
+
+TEST(IccProfileInfo, NeverOpensWhatIsNoRegularFile)
+{
+    // A pipe under a profile's name, or a link to one, would block an ordinary open.
+    orv::test::IsolatedFolders folders;
+    const QString pipe = folders.Root() + "/pipe.icc";
+    const QString link = folders.Root() + "/link.icc";
+    ASSERT_EQ(mkfifo(pipe.toUtf8().constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, link));
+    for (const QString& path : {pipe, link}) {
         SCOPED_TRACE(path.toStdString());
         const IccProfileInfo info(path);
         EXPECT_EQ(info.GetFileName(), path);

@@ -173,6 +173,32 @@ TEST_F(ProfileAliasDataTest, HostileFilesKeepOnlyTheRecordsBeforeTheTrouble)
     }
 }
 
+TEST_F(ProfileAliasDataTest, ReadsManyAliasesUnderOneName)
+{
+    // Each alias twice: the second of each goes. Reading once took half a minute when
+    // every alias was looked for in the list before it.
+    constexpr int count = 80000;
+    QByteArray xml = R"(<ProfileAliases><Original name="A">)";
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < count; ++i)
+            xml += "<Alias name=\"a" + QByteArray::number(i) + "\"/>";
+    }
+    xml += R"(</Original><Original name="B"><Alias name="b1"/></Original></ProfileAliases>)";
+    WriteAliasFile(xml);
+    const ProfileAliasData data(nullptr);
+    ExpectLookups(data, {{"A", "a0"}, {"B", "b1"}});
+
+    ProfileAlias alias("A");
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < count; ++i)
+            alias.AddAlias("a" + QString::number(i));
+    }
+    const QStringList aliases = alias.GetAliases();
+    ASSERT_EQ(aliases.size(), count);
+    EXPECT_EQ(aliases.first(), "a0");
+    EXPECT_EQ(aliases.last(), "a" + QString::number(count - 1));
+}
+
 TEST(ProfileAlias, KeepsEachAliasOnceComparingCase)
 {
     ProfileAlias alias("sRGB IEC61966-2.1");
@@ -185,6 +211,8 @@ TEST(ProfileAlias, KeepsEachAliasOnceComparingCase)
     alias.Clear();
     EXPECT_EQ(alias.GetInternalName(), "");
     EXPECT_TRUE(alias.GetAliases().isEmpty());
+    alias.AddAlias("sRGB");
+    EXPECT_EQ(alias.GetAliases(), QStringList({"sRGB"})) << "a cleared record still knew its aliases";
     alias.SetInternalName("B");
     EXPECT_EQ(alias.GetInternalName(), "B");
 }

@@ -1,5 +1,5 @@
 // Fetches single objects of the suite's cloud-storage bucket with presigned Signature
-// Version 4 GET requests, keeping the previous local file until the new one is
+// Version 4 GET requests, keeping the previous local file in place until the new one is
 // complete, and records every download in "AwsBucketDownloader.log".
 #pragma once
 
@@ -15,6 +15,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
+class DownloadTarget;
 class QNetworkReply;
 class QWidget;
 
@@ -23,23 +26,32 @@ class QUENMARK_EXPORT AwsBucketDownloader : public QObject {
 
 public:
     // Results of Download; every other value is the request's network error code as
-    // Qt's network access reports it.
+    // Qt's network access reports it, among them 4 (TimeoutError) when no data came
+    // for the setting "DownloadTimeout" (seconds) and 5 (OperationCanceledError) when
+    // the user closed the progress dialog.
     static constexpr int ResultSuccess = 0;
     // The setting "UseOnLine" is false: nothing was done.
     static constexpr int ResultSwitchedOff = 5;
     // The account settings are incomplete or the secret key was refused: nothing was
-    // sent and no file was touched.
+    // sent and the local file was not touched.
     static constexpr int ResultNoAccount = 1001;
-    // The local file could not be written: nothing of the transfer is left and the
-    // previous file is back.
+    // The download's file could not be written whole, or not put in place: nothing of
+    // the transfer is left and the previous file stays.
     static constexpr int ResultLocalFileNotWritable = 1002;
+    // The server answered with a status outside 2xx that Qt counts as no error, such as a
+    // redirect (never followed: the signature holds for the bucket's host alone).
+    static constexpr int ResultUnexpectedStatus = 1003;
+    // Seconds without any data before a transfer is given up, unless the setting says otherwise.
+    static constexpr int DefaultTimeoutSeconds = 30;
 
     explicit AwsBucketDownloader(QObject* parent);
     ~AwsBucketDownloader() override;
 
     // Copies the object `key` (a bare file name) to the absolute path `localPath` and
     // returns when the transfer has ended, processing the main thread's events
-    // meanwhile; with `showProgress` behind a progress dialog whose parent is `parent`.
+    // meanwhile; with `showProgress` behind a progress dialog whose parent is `parent`
+    // and whose close button cancels. Whatever the outcome, the file that was at
+    // `localPath` stays there untouched unless the whole object replaces it.
     qint32 Download(const QString& key, const QString& localPath, bool showProgress,
                     QWidget* parent);
 
@@ -75,9 +87,11 @@ private slots:
 
 private:
     void WriteLogLine(const QString& line);
-    // Appends what the reply has available to the local file; a failed write aborts
-    // the reply, so that a short file never counts as downloaded.
+    // Appends what the reply has available to the download's file; a failed write
+    // aborts the reply, so that a short file never counts as downloaded.
     void AppendAvailableBytes(QNetworkReply* reply);
+    // The result code of a finished reply, with its reason in the log.
+    qint32 ResultOf(QNetworkReply* reply);
     // Writes the last lines of a log entry and returns `result`.
     qint32 EndLogEntry(qint32 result);
 
@@ -87,6 +101,10 @@ private:
     qint32 _bytesTotal;
     qint32 _bytesReceived;
     QFile _logFile;
-    QFile _targetFile;
+    // The file of the running download, beside its local path.
+    std::unique_ptr<DownloadTarget> _target;
     bool _writeFailed;
+    // The user closed the progress dialog of the running download.
+    bool _cancelled;
+    int _timeoutSeconds;
 };

@@ -4,6 +4,7 @@
 
 #include "Quenmark/QuenmarkExport.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -22,4 +23,7 @@ public:
 private:
     QString internalName;
     QStringList aliases;
+    // The same texts as `aliases`, so that each new alias is checked in constant time:
+    // an alias file may hold many thousands under one name.
+    QSet<QString> known;
 };

@@ -1,9 +1,11 @@
 // The widgets' signals and slots, in the order of their meta-objects: callers that connect
 // by signature or by index rely on them.
+#include "Quenmark/AboutDialog.h"
 #include "Quenmark/ChannelChanger.h"
 #include "Quenmark/ChannelDotAdjustTable.h"
 #include "Quenmark/ChannelDotSizeTable.h"
 #include "Quenmark/ChannelSlider.h"
+#include "Quenmark/ClickableLabel.h"
 #include "Quenmark/RangeSlider.h"
 #include "Quenmark/RangeSliderEventFilter.h"
 #include "Quenmark/RangeSliderMaxHandle.h"
@@ -65,6 +67,9 @@ TEST(WidgetMetaObjects, ListTheirSignalsAndSlotsInOrder)
           "slot OnMagentaChannelCheckBoxToggled(bool)", "slot OnMagentaDotSpinChanged(double)",
           "slot OnMagentaMaximumDotSpinChanged(double)", "slot OnYellowChannelCheckBoxToggled(bool)",
           "slot OnYellowDotSpinChanged(double)", "slot OnYellowMaximumDotSpinChanged(double)"}},
+        {AboutDialog::staticMetaObject,
+         {"slot OnDownloadAllProfilesButtonClicked()", "slot OnCloseClicked()"}},
+        {ClickableLabel::staticMetaObject, {"signal clicked()"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.meta.className());

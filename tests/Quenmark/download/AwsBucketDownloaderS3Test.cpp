@@ -1,30 +1,33 @@
 // The downloader against a real S3 server (radosgw, which verifies presigned V4
 // signatures), reached through the loopback forwarding proxy as Qt's application
-// proxy: downloads over HTTP and HTTPS, refusals, TLS failures, transfers that end
-// early or cannot be written, the progress dialog, the log, and where the secret key
-// never goes.
+// proxy: downloads over HTTP and HTTPS (also of names that a URL must escape), refusals,
+// TLS failures, transfers that end early, cannot be written or die with their process,
+// the progress dialog, the log, and where the secret key never goes.
+#include "DialogWatch.h"
 #include "DownloaderTest.h"
+#include "FileSizeLimit.h"
 #include "S3TestServer.h"
 
 #include "Quenmark/PluginSettings.h"
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QThread>
 #include <QTimer>
 #include <QUrlQuery>
 
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 namespace orv::test {
 namespace {
@@ -39,8 +42,12 @@ protected:
     void SetUp() override
     {
         DownloaderTest::SetUp();
-        if (!Server().IsReady())
+        if (!Server().IsReady()) {
+            // Under CI a missing server must not pass as skipped tests.
+            if (!qEnvironmentVariableIsEmpty("CI"))
+                GTEST_FAIL() << "The S3 test server is not available: " << Server().Problem().toStdString();
             GTEST_SKIP() << "The S3 test server is not available: " << Server().Problem().toStdString();
+        }
         SetAccount(Server().BucketHost(), Server().AccessKeyId(), Server().SecretKey());
         UseProxy(Server().ProxyPort());
         TrustTestCa(true);
@@ -70,12 +77,7 @@ protected:
 
     void ExpectPreviousStateBack(const QString& key, bool hadPreviousFile)
     {
-        if (hadPreviousFile) {
-            EXPECT_EQ(ReadFile(LocalPath(key)), kPrevious) << "the previous file is not back";
-        } else {
-            EXPECT_FALSE(QFileInfo::exists(LocalPath(key))) << "something of the transfer is left";
-        }
-        EXPECT_FALSE(QFileInfo::exists(LocalPath(key) + QStringLiteral(".bak")));
+        ExpectLeftBehind(LocalPath(key), hadPreviousFile ? std::optional(kPrevious) : std::nullopt);
     }
 };
 
@@ -118,8 +120,7 @@ TEST_P(SuccessfulDownload, PutsTheObjectAtTheLocalPath)
     }
     AwsBucketDownloader downloader(nullptr);
     ASSERT_EQ(downloader.Download(row.key, LocalPath(row.key), false, nullptr), AwsBucketDownloader::ResultSuccess);
-    EXPECT_EQ(ReadFile(LocalPath(row.key)), Server().Object(row.key));
-    EXPECT_FALSE(QFileInfo::exists(LocalPath(row.key) + QStringLiteral(".bak")));
+    ExpectLeftBehind(LocalPath(row.key), Server().Object(row.key));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SuccessRow{"HttpsIntoAnEmptyPlace", true, kAliases, false},
                       SuccessRow{"HttpsOverAPreviousFile", true, kAliases, true},
                       SuccessRow{"HttpBlanksAndNonAscii", false, kNonAscii, false},
-                      SuccessRow{"HttpsBlanksAndNonAscii", true, kNonAscii, true}),
+                      SuccessRow{"HttpsBlanksAndNonAscii", true, kNonAscii, true},
+                      SuccessRow{"HttpHashSign", false, QStringLiteral("Hash#1.vz4x"), false},
+                      SuccessRow{"HttpsHashSign", true, QStringLiteral("Hash#1.vz4x"), true},
+                      SuccessRow{"HttpQuestionMark", false, QStringLiteral("What?.vz4x"), true},
+                      SuccessRow{"HttpsQuestionMark", true, QStringLiteral("What?.vz4x"), false},
+                      // Beside an object named as the escape would decode: the named one arrives.
+                      SuccessRow{"HttpPerCentSign", false, QStringLiteral("x%41.vz4x"), false},
+                      SuccessRow{"HttpsPerCentSign", true, QStringLiteral("x%41.vz4x"), true},
+                      SuccessRow{"HttpReservedCharacters", false, QStringLiteral("a=b&c+d (1).xml"), false}),
     [](const ::testing::TestParamInfo<SuccessRow>& info) { return std::string(info.param.name); });
 
 TEST_F(AwsBucketDownloaderAgainstS3, LogHoldsOneEntryPerDownload)
@@ -140,7 +149,7 @@ TEST_F(AwsBucketDownloaderAgainstS3, LogHoldsOneEntryPerDownload)
     ASSERT_EQ(downloader.Download(missing, LocalPath(missing), false, nullptr), QNetworkReply::ContentNotFoundError);
 
     const QStringList lines = LogLines();
-    ASSERT_EQ(lines.size(), 8) << lines.join('\n').toStdString();
+    ASSERT_EQ(lines.size(), 9) << lines.join('\n').toStdString();
     const QRegularExpression dateAndTime(QStringLiteral("^\\d{2}\\.\\d{2}\\.\\d{4} \\d{2}:\\d{2}:\\d{2}$"));
     EXPECT_TRUE(dateAndTime.match(lines[0]).hasMatch()) << lines[0].toStdString();
     EXPECT_EQ(lines[1], QStringLiteral("Download: %1 to %2").arg(kAliases, LocalPath(kAliases)));
@@ -148,8 +157,9 @@ TEST_F(AwsBucketDownloaderAgainstS3, LogHoldsOneEntryPerDownload)
     EXPECT_EQ(lines[3], QString());
     EXPECT_TRUE(dateAndTime.match(lines[4]).hasMatch()) << lines[4].toStdString();
     EXPECT_EQ(lines[5], QStringLiteral("Download: %1 to %2").arg(missing, LocalPath(missing)));
-    EXPECT_EQ(lines[6], QStringLiteral("failed: ErrorNo 203"));
-    EXPECT_EQ(lines[7], QString());
+    EXPECT_EQ(lines[6], QStringLiteral("Server answered HTTP 404 Not Found"));
+    EXPECT_EQ(lines[7], QStringLiteral("failed: ErrorNo 203"));
+    EXPECT_EQ(lines[8], QString());
 }
 
 struct RefusalRow {
@@ -245,46 +255,6 @@ TEST_F(AwsBucketDownloaderAgainstS3, UntrustedCertificateFailsWithItsTlsErrorsIn
     EXPECT_EQ(lines[line + 2], QString());
 }
 
-// What the progress dialogs of the process showed while a download ran, polled from
-// the event loop that the download keeps turning.
-class DialogWatch {
-public:
-    DialogWatch()
-    {
-        QObject::connect(&_timer, &QTimer::timeout, [this] { Poll(); });
-        _timer.start(10);
-    }
-
-    bool seen = false;
-    QString label;
-    QString title;
-    int maximum = 0;
-    int minimumWidth = 0;
-    int buttons = 0;
-    Qt::WindowFlags flags;
-    QSet<int> values;
-
-private:
-    void Poll()
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QProgressDialog*>(widget);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            seen = true;
-            label = dialog->labelText();
-            title = dialog->windowTitle();
-            maximum = std::max(maximum, dialog->maximum());
-            minimumWidth = dialog->minimumWidth();
-            buttons = dialog->findChildren<QPushButton*>().size();
-            flags = dialog->windowFlags();
-            values.insert(dialog->value());
-        }
-    }
-
-    QTimer _timer;
-};
-
 TEST_F(AwsBucketDownloaderAgainstS3, LargeObjectShowsItsProgress)
 {
     UseProxy(Server().SlowProxyPort());
@@ -333,31 +303,6 @@ TEST_F(AwsBucketDownloaderAgainstS3, TransferEndingEarlyLeavesNothingOfIt)
     }
 }
 
-// Lowers the process's file size limit for one scope, so that writes beyond it fail
-// (as on a full disk) instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &_previous);
-        _previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = _previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &_previous);
-        std::signal(SIGXFSZ, _previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit _previous{};
-    void (*_previousHandler)(int) = nullptr;
-};
-
 TEST_F(AwsBucketDownloaderAgainstS3, WriteFailureDuringTheTransferFailsTheDownload)
 {
     WriteFile(LocalPath(kLarge), kPrevious);
@@ -369,10 +314,34 @@ TEST_F(AwsBucketDownloaderAgainstS3, WriteFailureDuringTheTransferFailsTheDownlo
     }
     EXPECT_EQ(result, AwsBucketDownloader::ResultLocalFileNotWritable);
     ExpectPreviousStateBack(kLarge, true);
-    const QStringList lines = LogLines();
-    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Cannot write ") + LocalPath(kLarge))) << lines[2].toStdString();
-    EXPECT_EQ(lines[3], QStringLiteral("failed: ErrorNo 1002"));
+    ExpectOneFailedEntry(kLarge, LocalPath(kLarge), AwsBucketDownloader::ResultLocalFileNotWritable,
+                         {QStringLiteral("Cannot write ") + LocalPath(kLarge)});
+}
+
+TEST_F(AwsBucketDownloaderAgainstS3, KilledDownloadLeavesThePreviousFileInPlace)
+{
+    WriteFile(LocalPath(kLarge), kPrevious);
+    QProcess probe;
+    probe.start(QStringLiteral(QUENMARK_DOWNLOAD_PROBE),
+                {kLarge, LocalPath(kLarge), QString::number(Server().SlowProxyPort())});
+    ASSERT_TRUE(probe.waitForStarted()) << probe.errorString().toStdString();
+
+    // Killed once a good part of the body is on the disk.
+    const QString temporary = LocalPath(kLarge) + QStringLiteral(".download");
+    QElapsedTimer waiting;
+    waiting.start();
+    while (QFileInfo(temporary).size() < 4 * 1024 * 1024 && probe.state() == QProcess::Running
+           && waiting.elapsed() < 60000)
+        QThread::msleep(10);
+    ASSERT_EQ(probe.state(), QProcess::Running) << "the download ended before it could be killed";
+    probe.kill();
+    probe.waitForFinished();
+    EXPECT_EQ(ReadFile(LocalPath(kLarge)), kPrevious) << "the previous file moved";
+
+    // The next download takes over what the killed one left.
+    AwsBucketDownloader downloader(nullptr);
+    ASSERT_EQ(downloader.Download(kLarge, LocalPath(kLarge), false, nullptr), AwsBucketDownloader::ResultSuccess);
+    ExpectLeftBehind(LocalPath(kLarge), Server().Object(kLarge));
 }
 
 TEST_F(AwsBucketDownloaderAgainstS3, SecretKeyAndUrlsAppearInNoFileOfTheSuite)

@@ -1,6 +1,7 @@
-// The downloader without a server: its settings, the switch "UseOnLine", the account
-// and secret-key checks, unwritable local files and failed requests, each with what it
-// leaves on disk, in the log and on the wire.
+// The downloader without a real server: its settings, the switch "UseOnLine", the
+// account and secret-key checks, unwritable local files, failed requests and the files
+// that interrupted downloads left, each with what it leaves on disk, in the log and on
+// the wire.
 #include "DownloaderTest.h"
 #include "RequestTrap.h"
 
@@ -32,17 +33,9 @@ protected:
     QString LocalPath() const { return TestPath(kKey); }
     QString BackupPath() const { return LocalPath() + QStringLiteral(".bak"); }
 
-    // The lines of the one entry that the log holds.
     void ExpectFailedEntry(int code, const QString& reason)
     {
-        const QStringList lines = LogLines();
-        ASSERT_EQ(lines.size(), reason.isEmpty() ? 4 : 5) << lines.join('\n').toStdString();
-        EXPECT_EQ(lines[1], QStringLiteral("Download: %1 to %2").arg(kKey, LocalPath()));
-        if (!reason.isEmpty()) {
-            EXPECT_TRUE(lines[2].contains(reason)) << lines[2].toStdString();
-        }
-        EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("failed: ErrorNo %1").arg(code));
-        EXPECT_EQ(lines.last(), QString());
+        ExpectOneFailedEntry(kKey, LocalPath(), code, reason.isEmpty() ? QStringList() : QStringList{reason});
     }
 
     RequestTrap _trap;
@@ -119,7 +112,7 @@ protected:
     }
 };
 
-TEST_P(IncompleteAccount, FailsAtOnceAndTouchesNothing)
+TEST_P(IncompleteAccount, FailsAtOnceAndKeepsTheLocalFile)
 {
     const AccountRow& row = GetParam();
     if (row.otherOwner && geteuid() != 0)
@@ -136,8 +129,8 @@ TEST_P(IncompleteAccount, FailsAtOnceAndTouchesNothing)
     EXPECT_EQ(downloader.Download(kKey, LocalPath(), false, nullptr), AwsBucketDownloader::ResultNoAccount);
 
     EXPECT_EQ(_trap.Connections(), 0);
-    EXPECT_EQ(ReadFile(LocalPath()), kPrevious);
-    EXPECT_EQ(ReadFile(BackupPath()), "older copy");
+    // The copy of an older version goes, as it does before every transfer.
+    ExpectLeftBehind(LocalPath(), kPrevious);
     ExpectFailedEntry(AwsBucketDownloader::ResultNoAccount, QString::fromUtf8(row.expectedReason));
     const QString log = LogLines().join('\n');
     if (!keyFile.isEmpty()) {
@@ -212,11 +205,9 @@ TEST_F(AwsBucketDownloaderTest, UnwritableLocalPathFailsBeforeSending)
         EXPECT_EQ(downloader.Download(kKey, row.localPath, false, nullptr),
                   AwsBucketDownloader::ResultLocalFileNotWritable);
         EXPECT_EQ(_trap.Connections(), 0);
-        EXPECT_FALSE(QFileInfo::exists(row.localPath + QStringLiteral(".bak")));
-        const QStringList lines = LogLines();
-        ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
-        EXPECT_TRUE(lines[2].contains(QString::fromLatin1(row.expectedReason))) << lines[2].toStdString();
-        EXPECT_EQ(lines[3], QStringLiteral("failed: ErrorNo 1002"));
+        EXPECT_EQ(FilesBeside(row.localPath), QStringList());
+        ExpectOneFailedEntry(kKey, row.localPath, AwsBucketDownloader::ResultLocalFileNotWritable,
+                             {QString::fromLatin1(row.expectedReason)});
     }
     EXPECT_FALSE(QFileInfo::exists(TestPath(QStringLiteral("missing"))));
     EXPECT_TRUE(QFileInfo(TestPath(QStringLiteral("folder.xml"))).isDir());
@@ -225,19 +216,25 @@ TEST_F(AwsBucketDownloaderTest, UnwritableLocalPathFailsBeforeSending)
 struct FailedRequestRow {
     const char* name;
     bool previousFile;
+    // Left beside the local path by earlier runs: the ".bak" copy of an older version
+    // of the downloader, and the temporary file of a killed download.
     bool staleBackup;
+    bool staleTemporary;
     bool refused;   // the proxy port is closed instead of closing each connection
 };
 
 class FailedRequest : public AwsBucketDownloaderTest, public ::testing::WithParamInterface<FailedRequestRow> {};
 
-TEST_P(FailedRequest, LeavesThePreviousStateBehind)
+TEST_P(FailedRequest, LeavesThePreviousFileAndNothingElse)
 {
     const FailedRequestRow& row = GetParam();
+    const QByteArray staleCopy = "a copy left by an interrupted download";
     if (row.previousFile)
         WriteFile(LocalPath(), kPrevious);
     if (row.staleBackup)
-        WriteFile(BackupPath(), "a copy left by an interrupted download");
+        WriteFile(BackupPath(), staleCopy);
+    if (row.staleTemporary)
+        WriteFile(LocalPath() + QStringLiteral(".download"), "the start of a body");
     if (row.refused)
         UseProxy(ClosedPort());
 
@@ -249,23 +246,25 @@ TEST_P(FailedRequest, LeavesThePreviousStateBehind)
     } else {
         EXPECT_EQ(result, QNetworkReply::RemoteHostClosedError);
     }
-    if (row.previousFile) {
-        EXPECT_EQ(ReadFile(LocalPath()), kPrevious);
-    } else {
-        EXPECT_FALSE(QFileInfo::exists(LocalPath()));
-    }
-    // A stale copy stays where there was no file to put back; it never takes the name.
-    EXPECT_EQ(QFileInfo::exists(BackupPath()), row.staleBackup && !row.previousFile);
-    ExpectFailedEntry(result, QString());
+    // A copy of an older version comes back only where the file itself is missing.
+    const bool restored = row.staleBackup && !row.previousFile;
+    ExpectLeftBehind(LocalPath(), row.previousFile ? std::optional(kPrevious)
+                                  : restored       ? std::optional(staleCopy)
+                                                   : std::nullopt);
+    ExpectFailedEntry(result, restored ? QStringLiteral("Put back %1 from %2, left by an earlier download")
+                                             .arg(LocalPath(), BackupPath())
+                                       : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, FailedRequest,
-    ::testing::Values(FailedRequestRow{"NoPreviousFile", false, false, false},
-                      FailedRequestRow{"PreviousFile", true, false, false},
-                      FailedRequestRow{"PreviousFileAndStaleCopy", true, true, false},
-                      FailedRequestRow{"StaleCopyOnly", false, true, false},
-                      FailedRequestRow{"ConnectionRefused", true, false, true}),
+    ::testing::Values(FailedRequestRow{"NoPreviousFile", false, false, false, false},
+                      FailedRequestRow{"PreviousFile", true, false, false, false},
+                      FailedRequestRow{"PreviousFileAndStaleCopy", true, true, false, false},
+                      FailedRequestRow{"StaleCopyOnly", false, true, false, false},
+                      FailedRequestRow{"PreviousFileAndKilledDownload", true, false, true, false},
+                      FailedRequestRow{"EverythingLeftOver", true, true, true, false},
+                      FailedRequestRow{"ConnectionRefused", true, false, false, true}),
     [](const ::testing::TestParamInfo<FailedRequestRow>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,10 +1,13 @@
 // The presigned download URL: URI encoding, time stamps, canonical request, string to
-// sign and signature at fixed times, and the whole URL compared with botocore's.
+// sign and signature at fixed times, the key in the path as sent, and the whole URL
+// compared with botocore's.
 #include "DownloaderTest.h"
+#include "RequestTrap.h"
 
 #include "Quenmark/PluginSettings.h"
 
 #include <QCryptographicHash>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrlQuery>
@@ -20,12 +23,31 @@ QDateTime Utc(int year, int month, int day, int hour, int minute, int second)
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
 }
 
-// The resource URL as the downloader builds it from the bucket host and the key.
+// The resource URL as the downloader builds it from the bucket host and the key, with
+// the key encoded as the canonical request encodes it.
 QUrl Resource(const QString& scheme, const QString& key)
 {
-    return QUrl(scheme + QStringLiteral("://") + kExampleBucketHost + QLatin1Char('/') + key,
-                QUrl::TolerantMode);
+    QUrl url(scheme + QStringLiteral("://") + kExampleBucketHost);
+    url.setPath(QLatin1Char('/') + key, QUrl::DecodedMode);
+    return url;
 }
+
+// Object names and their path as the canonical request signs it, which is also the path
+// as sent: names of unreserved characters, blanks and non-ASCII letters stand as they
+// always did; '#', '?' and '%' are escaped instead of ending the path or decoding.
+struct EncodedKey {
+    QString key;
+    const char* path;
+};
+const EncodedKey kEncodedKeys[] = {
+    {QStringLiteral("ProfileAliases.xml"), "/ProfileAliases.xml"},
+    {QStringLiteral("ISOcoated_v2-300.vz4x~"), "/ISOcoated_v2-300.vz4x~"},
+    {QStringLiteral("Profil Übersicht é.xml"), "/Profil%20%C3%9Cbersicht%20%C3%A9.xml"},
+    {QStringLiteral("a=b&c+d (1).xml"), "/a%3Db%26c%2Bd%20%281%29.xml"},
+    {QStringLiteral("Hash#1.vz4x"), "/Hash%231.vz4x"},
+    {QStringLiteral("What?.vz4x"), "/What%3F.vz4x"},
+    {QStringLiteral("x%41.vz4x"), "/x%2541.vz4x"},
+};
 
 class PresignedUrlTest : public DownloaderTest {
 protected:
@@ -88,18 +110,9 @@ TEST_F(PresignedUrlTest, TimeStampIsUtcOnTheTwentyFourHourClock)
 
 TEST_F(PresignedUrlTest, CanonicalRequestEncodesTheNameAndTheCredentialSlashes)
 {
-    struct Row {
-        QString key;
-        const char* canonicalPath;
-    };
-    const Row rows[] = {
-        {QStringLiteral("ISOcoated_v2-300.vz4x~"), "/ISOcoated_v2-300.vz4x~"},
-        {QStringLiteral("Profil Übersicht é.xml"), "/Profil%20%C3%9Cbersicht%20%C3%A9.xml"},
-        {QStringLiteral("a=b&c+d.xml"), "/a%3Db%26c%2Bd.xml"},
-    };
-    for (const Row& row : rows) {
+    for (const EncodedKey& row : kEncodedKeys) {
         SCOPED_TRACE(row.key.toStdString());
-        const QByteArray canonicalRequest = QByteArray("GET\n") + row.canonicalPath + "\n"
+        const QByteArray canonicalRequest = QByteArray("GET\n") + row.path + "\n"
             "X-Amz-Algorithm=AWS4-HMAC-SHA256&X-Amz-Credential=AKIDEXAMPLE%2F20240101%2Feu-west-1%2Fs3"
             "%2Faws4_request&X-Amz-Date=20240101T000000Z&X-Amz-Expires=7200&X-Amz-SignedHeaders=host\n"
             "host:bucket.s3.eu-west-1.amazonaws.com\n"
@@ -179,6 +192,26 @@ TEST_F(PresignedUrlTest, UrlQueryHoldsTheParametersInOrderWithPlainCredentialSla
     EXPECT_EQ(match.captured(1), match.captured(2)) << "credential date and time stamp differ";
 }
 
+TEST_F(PresignedUrlTest, UrlPathHoldsTheKeyAsItWasSigned)
+{
+    // The peer answers 404, so that each download ends at once with its request seen.
+    RequestTrap peer(Answering(HttpHead("HTTP/1.1 404 Not Found", "", 0)));
+    UseProxy(peer.Port());
+    for (const EncodedKey& row : kEncodedKeys) {
+        SCOPED_TRACE(row.key.toStdString());
+        const QByteArray start = "http://" + kExampleBucketHost.toLatin1() + row.path
+            + "?X-Amz-Algorithm=AWS4-HMAC-SHA256&X-Amz-Credential=AKIDEXAMPLE/";
+        const QUrl url = _downloader.GetAwsPresignedUrl(row.key);
+        EXPECT_TRUE(url.toEncoded().startsWith(start)) << url.toEncoded().toStdString();
+        EXPECT_EQ(url.fileName(QUrl::FullyDecoded), row.key);
+
+        EXPECT_EQ(_downloader.Download(row.key, TestPath(QStringLiteral("object")), false, nullptr),
+                  QNetworkReply::ContentNotFoundError);
+        const QByteArray requestLine = peer.LastRequest().split('\r').first();
+        EXPECT_TRUE(requestLine.startsWith("GET " + start)) << requestLine.toStdString();
+    }
+}
+
 TEST_F(PresignedUrlTest, UrlIsSignedForTheInstantOfItsTimeStamp)
 {
     const QUrl url = _downloader.GetAwsPresignedUrl(QStringLiteral("ProfileAliases.xml"));
@@ -213,7 +246,8 @@ void ExpectSameUrl(const QUrl& ours, const QUrl& reference)
     EXPECT_EQ(ours.scheme(), reference.scheme());
     EXPECT_EQ(ours.host(), reference.host());
     EXPECT_EQ(ours.port(), reference.port());
-    EXPECT_EQ(ours.path(QUrl::FullyDecoded).toStdString(), reference.path(QUrl::FullyDecoded).toStdString());
+    // The key byte for byte as botocore escapes it: every byte but the unreserved ones.
+    EXPECT_EQ(ours.path(QUrl::FullyEncoded).toStdString(), reference.path(QUrl::FullyEncoded).toStdString());
     // botocore writes the credential's slashes as %2F; decoded, every parameter is
     // the same, in the same order.
     const auto items = [](const QUrl& url) {
@@ -262,7 +296,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BotocoreRow{"HttpsPlainName", true, QStringLiteral("ProfileAliases.xml")},
                       BotocoreRow{"HttpBlanksAndNonAscii", false, QStringLiteral("Profil Übersicht é.xml")},
                       BotocoreRow{"HttpsBlanksAndNonAscii", true, QStringLiteral("Profil Übersicht é.xml")},
-                      BotocoreRow{"HttpsReservedCharacters", true, QStringLiteral("a=b&c+d (1)~.xml")}),
+                      BotocoreRow{"HttpsReservedCharacters", true, QStringLiteral("a=b&c+d (1)~.xml")},
+                      BotocoreRow{"HttpHashSign", false, QStringLiteral("Hash#1.vz4x")},
+                      BotocoreRow{"HttpsQuestionMark", true, QStringLiteral("What?.vz4x")},
+                      BotocoreRow{"HttpPerCentSign", false, QStringLiteral("x%41.vz4x")}),
     [](const ::testing::TestParamInfo<BotocoreRow>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkProxy>
 #include <QTextStream>
 #include <QUrlQuery>
@@ -74,6 +75,20 @@ QStringList DownloaderTest::LogLines() const
     return lines;
 }
 
+void DownloaderTest::ExpectOneFailedEntry(const QString& key, const QString& localPath, int code,
+                                          const QStringList& reasons) const
+{
+    const QStringList lines = LogLines();
+    ASSERT_EQ(lines.size(), 4 + reasons.size()) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("Download: %1 to %2").arg(key, localPath));
+    for (int i = 0; i < reasons.size(); ++i) {
+        EXPECT_TRUE(lines[2 + i].contains(reasons[i])) << lines[2 + i].toStdString() << "\nlacks\n"
+                                                      << reasons[i].toStdString();
+    }
+    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("failed: ErrorNo %1").arg(code));
+    EXPECT_EQ(lines.last(), QString());
+}
+
 QByteArray DownloaderTest::ReadFile(const QString& path)
 {
     QFile file(path);
@@ -87,6 +102,28 @@ void DownloaderTest::WriteFile(const QString& path, const QByteArray& content)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(file.write(content), content.size());
+}
+
+void DownloaderTest::ExpectLeftBehind(const QString& localPath, const std::optional<QByteArray>& expected)
+{
+    if (expected) {
+        EXPECT_EQ(ReadFile(localPath), *expected) << "not the expected file at " << localPath.toStdString();
+    } else {
+        EXPECT_FALSE(QFileInfo::exists(localPath)) << "something of the transfer is left";
+    }
+    EXPECT_EQ(FilesBeside(localPath), QStringList()) << "a copy or a temporary file is left";
+}
+
+QStringList DownloaderTest::FilesBeside(const QString& localPath)
+{
+    // Compared as text: the names of the tests' objects hold '?' and other pattern characters.
+    const QFileInfo local(localPath);
+    QStringList names;
+    for (const QString& name : local.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name.startsWith(local.fileName()) && name != local.fileName())
+            names << name;
+    }
+    return names;
 }
 
 QUrl DownloaderTest::SignedAt(const AwsBucketDownloader& downloader, const QUrl& url,

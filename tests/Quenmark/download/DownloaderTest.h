@@ -62,9 +62,18 @@ protected:
     QString TestPath(const QString& name) const;
     QString LogPath() const;
     QStringList LogLines() const;
+    // The log holds one entry, for `key` to `localPath`, that failed with `code`; between
+    // its "Download: " line and its result stand one line for each reason, holding it.
+    void ExpectOneFailedEntry(const QString& key, const QString& localPath, int code,
+                              const QStringList& reasons) const;
 
     static QByteArray ReadFile(const QString& path);
     static void WriteFile(const QString& path, const QByteArray& content);
+    // What a download left at `localPath`: the bytes `expected` (no file when there are
+    // none), and neither a ".bak" copy nor a temporary file beside it.
+    static void ExpectLeftBehind(const QString& localPath, const std::optional<QByteArray>& expected);
+    // Files beside `localPath` whose names begin with its name, the file itself excluded.
+    static QStringList FilesBeside(const QString& localPath);
 
     // `url` (a presigned URL of the downloader) signed again for `time`: the same
     // parameters with the date texts and the signature of that instant.

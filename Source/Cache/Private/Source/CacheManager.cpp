@@ -4,11 +4,10 @@
 
 #include "CacheNames.h"
 #include "FolderPath.h"
+#include "ItemFile.h"
 #include "SlotLimitFile.h"
 
-#include <boost/filesystem/fstream.hpp>
 #include <boost/filesystem/operations.hpp>
-#include <boost/interprocess/sync/scoped_lock.hpp>
 
 #include <sys/stat.h>
 
@@ -16,54 +15,27 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace fs = boost::filesystem;
-using boost::interprocess::named_mutex;
 using orv::Feldspin::DefaultSlotLimit;
 using orv::Feldspin::FolderLockName;
 using orv::Feldspin::FolderPath;
+using orv::Feldspin::InterprocessLock;
 using orv::Feldspin::ItemName;
+using orv::Feldspin::ReadItemFile;
 using orv::Feldspin::ReadSlotLimit;
 using orv::Feldspin::SlotLimitFileName;
+using orv::Feldspin::WriteItemFile;
 using orv::Feldspin::WriteSlotLimit;
 
 namespace {
 
-using Lock = boost::interprocess::scoped_lock<named_mutex>;
-
-// A lock semaphore with the count 1, opened or created for every user to see. Most
-// locks exist already, and opening one costs a fraction of Boost's open-or-create, which
-// first tries to create it.
-std::unique_ptr<named_mutex> OpenLock(const std::string& name)
-{
-    try {
-        return std::make_unique<named_mutex>(boost::interprocess::open_only, name.c_str());
-    } catch (const boost::interprocess::interprocess_exception& error) {
-        if (error.get_error_code() != boost::interprocess::not_found_error)
-            throw;
-    }
-    return std::make_unique<named_mutex>(boost::interprocess::open_or_create, name.c_str(),
-                                         boost::interprocess::permissions(0644));
-}
-
-// Waits for the lock. A signal handled meanwhile ends the wait early (semaphore waits are
-// never restarted), which is no failure of the lock: wait again.
-Lock Acquire(named_mutex& lock)
-{
-    for (;;) {
-        try {
-            lock.lock();
-            return Lock(lock, boost::interprocess::accept_ownership);
-        } catch (const boost::interprocess::interprocess_exception& error) {
-            if (error.get_native_error() != EINTR)
-                throw;
-        }
-    }
-}
+using Lock = std::unique_lock<InterprocessLock>;
 
 bool IsEmpty(wchar_t const* text)
 {
@@ -102,34 +74,6 @@ void PrepareFolder(const fs::path& folder)
     fs::create_directory(folder);
 }
 
-// Writes the item beside its file and renames it into place, so that no reader, and no
-// later Load after a process was killed in the middle of the write, sees half an item.
-int WriteItem(const fs::path& item, unsigned long size, unsigned char const* data)
-{
-    fs::path temporary = item;
-    temporary += ".tmp";
-    boost::system::error_code ignored;
-    {
-        fs::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return ICacheManager::ItemNotWritable;
-        if (size > 0)
-            out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        out.close();
-        if (out.fail()) {
-            fs::remove(temporary, ignored);
-            return ICacheManager::FileSystemFailure;
-        }
-    }
-    boost::system::error_code error;
-    fs::rename(temporary, item, error);
-    if (error) {
-        fs::remove(temporary, ignored);
-        return ICacheManager::ItemNotWritable;
-    }
-    return ICacheManager::Success;
-}
-
 } // namespace
 
 CacheManager::CacheManager() = default;
@@ -148,14 +92,18 @@ int CacheManager::Init(wchar_t const* folderText)
         return FileSystemFailure;
     }
     // Opened before anything is replaced: should it throw, the object stays as it was.
-    auto lock = OpenLock(FolderLockName(text));
+    auto lock = std::make_unique<InterprocessLock>(FolderLockName(text));
     folder = std::make_unique<fs::path>(std::move(path));
     folderLock = std::move(lock);
 
-    const Lock held = Acquire(*folderLock);
+    const Lock held(*folderLock);
     try {
         PrepareFolder(*folder);
-        if (!fs::exists(*folder / SlotLimitFileName) && !WriteSlotLimit(*folder, DefaultSlotLimit))
+        // Any entry of that name is read (and repaired when damaged); only a missing one
+        // is written here.
+        boost::system::error_code unknown;
+        if (!fs::exists(fs::symlink_status(*folder / SlotLimitFileName, unknown))
+            && !WriteSlotLimit(*folder, DefaultSlotLimit))
             return FileSystemFailure;
         // A folder that cannot be trimmed now is trimmed by a later operation.
         CheckSlotsInternal(ReadSlotLimit(*folder));
@@ -174,17 +122,17 @@ int CacheManager::Save(wchar_t const* key, unsigned long size, unsigned char con
         return EmptyKey;
     short limit = DefaultSlotLimit;
     {
-        const Lock folderHeld = Acquire(*folderLock);
+        const Lock folderHeld(*folderLock);
         const std::string name = ItemName(key);
-        const auto itemLock = OpenLock(name);
-        const Lock itemHeld = Acquire(*itemLock);
-        if (const int result = WriteItem(*folder / name, size, data); result != Success)
+        InterprocessLock itemLock(name);
+        const Lock itemHeld(itemLock);
+        if (const int result = WriteItemFile(*folder / name, key, size, data); result != Success)
             return result;
         limit = ReadSlotLimit(*folder);
     }
     // Never wait for another user to trim: a busy folder is trimmed by a later operation.
-    Lock again(*folderLock, boost::interprocess::try_to_lock);
-    if (!again.owns())
+    const Lock again(*folderLock, std::try_to_lock);
+    if (!again.owns_lock())
         return Success;
     return CheckSlotsInternal(limit);
 }
@@ -197,34 +145,19 @@ int CacheManager::Load(wchar_t const* key, unsigned long& size, unsigned char*& 
         return NotInitialised;
     if (IsEmpty(key))
         return EmptyKey;
-    const Lock folderHeld = Acquire(*folderLock);
+    const Lock folderHeld(*folderLock);
     const std::string name = ItemName(key);
-    const auto itemLock = OpenLock(name);
-    const Lock itemHeld = Acquire(*itemLock);
-
+    InterprocessLock itemLock(name);
+    const Lock itemHeld(itemLock);
     // Reading leaves the modification time alone: eviction follows the order of writing.
-    const fs::path item = *folder / name;
-    boost::system::error_code error;
-    const std::uintmax_t length = fs::file_size(item, error); // fails for all but a regular file
-    if (error)
-        return ItemNotReadable;
-    fs::ifstream in(item, std::ios::binary);
-    if (!in)
-        return ItemNotReadable;
-    std::unique_ptr<unsigned char[]> bytes(new unsigned char[length]);
-    in.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(length));
-    if (static_cast<std::uintmax_t>(in.gcount()) != length)
-        return ItemNotReadable;
-    size = static_cast<unsigned long>(length);
-    data = bytes.release();
-    return Success;
+    return ReadItemFile(*folder / name, key, size, data);
 }
 
 int CacheManager::GetSlots(short* count)
 {
     if (!initialised)
         return NotInitialised;
-    const Lock held = Acquire(*folderLock);
+    const Lock held(*folderLock);
     std::size_t found = 0;
     const int result = GetSlotsInternal(found);
     // Files that others put into the folder can outnumber a short.
@@ -239,7 +172,7 @@ int CacheManager::PutSlots(short limit)
     // "settings.cfg" holds no negative limit; it means the default.
     if (limit < 0)
         limit = DefaultSlotLimit;
-    const Lock held = Acquire(*folderLock);
+    const Lock held(*folderLock);
     if (const int result = CheckSlotsInternal(limit); result != Success)
         return result;
     return WriteSlotLimit(*folder, limit) ? Success : FileSystemFailure;
@@ -249,7 +182,7 @@ int CacheManager::Empty()
 {
     if (!initialised)
         return NotInitialised;
-    const Lock held = Acquire(*folderLock);
+    const Lock held(*folderLock);
     boost::system::error_code error;
     fs::remove_all(*folder, error);
     if (!error)

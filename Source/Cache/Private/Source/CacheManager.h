@@ -1,12 +1,12 @@
 // The folder cache behind ICacheManager: item files named by the key hash, the slot limit
 // in "settings.cfg", eviction by modification time, and the folder and item locks as
-// named semaphores.
+// named semaphores that a killed holder does not leave taken.
 #pragma once
 
 #include "Cache/ICacheManager.h"
+#include "InterprocessLock.h"
 
 #include <boost/filesystem/path.hpp>
-#include <boost/interprocess/sync/named_mutex.hpp>
 
 #include <cstddef>
 #include <ctime>
@@ -39,6 +39,5 @@ private:
 
     bool initialised = false;
     std::unique_ptr<boost::filesystem::path> folder;
-    // On POSIX systems Boost's named mutex is a named semaphore with the count 1.
-    std::unique_ptr<boost::interprocess::named_mutex> folderLock;
+    std::unique_ptr<orv::Feldspin::InterprocessLock> folderLock;
 };

@@ -1,6 +1,6 @@
-// The names the cache derives from texts: the key hash, item file names and the names of
-// the folder and item locks. Inline, so that tests which clean up the semaphores derive
-// the very same names.
+// The names the cache derives from texts: the key hash, item file names, the names of the
+// folder and item locks and their guard files. Inline, so that tests which clean up the
+// semaphores and guards derive the very same names.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,14 @@ inline std::string ItemName(std::wstring_view key)
 inline std::string FolderLockName(std::wstring_view folder)
 {
     return "orvC" + std::to_string(KeyHash(folder));
+}
+
+// The guard file of a lock, which serialises the lock's users with flock. Like the
+// semaphores, the guards are the machine's, not a cache folder's: an item lock is shared
+// by the key's users in every folder, and emptying a folder must not remove its guard.
+inline std::string GuardFilePath(const std::string& lockName)
+{
+    return "/tmp/" + lockName + ".lock";
 }
 
 } // namespace orv::Feldspin

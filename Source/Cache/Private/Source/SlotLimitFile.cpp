@@ -1,11 +1,16 @@
 // Reading and writing the slot limit of a cache folder.
 #include "SlotLimitFile.h"
 
-#include <boost/filesystem/fstream.hpp>
-#include <boost/filesystem/operations.hpp>
+#include "FileDescriptor.h"
+#include "FileReplacement.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <iterator>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +18,9 @@
 namespace orv::Feldspin {
 
 namespace {
+
+// Far more than a limit and the white space around it need; a longer file is damaged.
+constexpr std::size_t MaxSlotLimitFileSize = 64;
 
 // The limit in the text; surrounding white space is allowed, as a hand-edited file
 // may end in a line break.
@@ -30,19 +38,48 @@ std::optional<short> ParseSlotLimit(std::string_view text)
     return limit;
 }
 
+// The text of a regular file of at most MaxSlotLimitFileSize bytes. Nothing for anything
+// else: opened without following a link and without waiting for a writer, a FIFO or a
+// device (or a link to one) can neither block the folder lock's holder nor feed it
+// without end.
+std::optional<std::string> ReadSlotLimitText(const FileDescriptor& file)
+{
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)
+        || static_cast<std::uintmax_t>(info.st_size) > MaxSlotLimitFileSize)
+        return std::nullopt;
+    char buffer[MaxSlotLimitFileSize + 1];
+    std::size_t length = 0;
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), buffer + length, sizeof buffer - length);
+        if (got == 0)
+            break;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        length += static_cast<std::size_t>(got);
+        if (length > MaxSlotLimitFileSize)
+            return std::nullopt; // grown since the stat
+    }
+    return std::string(buffer, length);
+}
+
 } // namespace
 
 short ReadSlotLimit(const boost::filesystem::path& folder)
 {
     const boost::filesystem::path file = folder / SlotLimitFileName;
-    boost::system::error_code missing;
-    if (!boost::filesystem::exists(file, missing))
+    const FileDescriptor in(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!in.IsOpen() && errno == ENOENT)
         return DefaultSlotLimit;
-    // A file that cannot be read yields no text and so counts as damaged.
-    boost::filesystem::ifstream in(file, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (const auto limit = ParseSlotLimit(text))
-        return *limit;
+    // What cannot be opened or read counts as damaged, like a file that holds no limit.
+    if (in.IsOpen()) {
+        if (const auto text = ReadSlotLimitText(in)) {
+            if (const auto limit = ParseSlotLimit(*text))
+                return *limit;
+        }
+    }
     // The limit is the default whether or not the repair succeeds.
     WriteSlotLimit(folder, DefaultSlotLimit);
     return DefaultSlotLimit;
@@ -50,12 +87,9 @@ short ReadSlotLimit(const boost::filesystem::path& folder)
 
 bool WriteSlotLimit(const boost::filesystem::path& folder, short limit)
 {
-    boost::filesystem::ofstream out(folder / SlotLimitFileName, std::ios::binary | std::ios::trunc);
     // to_string, unlike a stream, never groups digits after a locale.
     const std::string text = std::to_string(limit);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    return !out.fail();
+    return ReplaceFile(folder / SlotLimitFileName, {{text.data(), text.size()}}) == Replacement::Done;
 }
 
 } // namespace orv::Feldspin

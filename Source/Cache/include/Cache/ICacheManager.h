@@ -1,8 +1,9 @@
 // The folder cache's class interface: byte items stored under text keys in one folder,
 // at most a slot limit of them (the oldest written go first), shared safely by several
-// processes through named semaphores. Results are the small codes below; errors of the
-// semaphores and of listing or evicting files in the folder are thrown as the
-// std::exception-derived errors of Boost.Interprocess and Boost.Filesystem.
+// processes through named semaphores; a process killed while it holds or waits for a lock
+// leaves nothing locked. Results are the small codes below; errors of the locks (their
+// semaphores and guard files) and of listing or evicting files in the folder are thrown
+// as the std::exception-derived errors of Boost.Interprocess and Boost.Filesystem.
 #pragma once
 
 #include "Cache/FeldspinExport.h"
@@ -31,10 +32,12 @@ public:
     // leaves the object uninitialised.
     virtual int Empty() = 0;
     // Stores size bytes (data holds at least that many) under the key, replacing what
-    // the key held, then trims the folder to its limit unless another user holds it.
+    // the key's item file held (also another key's item, when the two keys' hashes are
+    // equal), then trims the folder to its limit unless another user holds it.
     virtual int Save(wchar_t const* key, unsigned long size, unsigned char const* data) = 0;
     // The key's item in a new array that the caller frees with delete[]; on failure
-    // size is 0 and data null.
+    // size is 0 and data null. ItemNotReadable also when the item file holds another
+    // key's item, or is too large to hold in memory.
     virtual int Load(wchar_t const* key, unsigned long& size, unsigned char*& data) = 0;
     // The number of item files in the folder (count must point to a short).
     virtual int GetSlots(short* count) = 0;

@@ -2,13 +2,19 @@
 // table and written as ASCII85.
 #include "Nimbrel/Obfuscate.h"
 
+#include "Nimbrel/DocumentLimits.h"
 #include "Nimbrel/FromXMLChHelper.h"
 #include "Nimbrel/Helpers/Enumeration.h"
 #include "Nimbrel/ToXMLChHelper.h"
 #include "Nimbrel/XMLString.h"
+#include "Serialisation.h"
+#include "StringEncodings.h"
+#include "TreeDepth.h"
 
 #include <Kestrow/Encodings/ASCII85Decoder.h>
 #include <Kestrow/Encodings/ASCII85Encoder.h>
+
+#include <xercesc/dom/DOMException.hpp>
 
 #include <zlib.h>
 
@@ -77,8 +83,10 @@ std::string Obfuscate::ObfuscateDocumenIntoString(XMLDocument& document) const
 {
     if (_type != ASCII85ORV)
         return std::string();
+    // Always UTF-8, which is what decoding reads, whatever the document was loaded from
+    // or declares.
     std::string text;
-    if (!XMLString().Save(document, text, nullptr))
+    if (!SerialiseNode(document.GetXercesDocument(), nullptr, g_stringEncoding.AsXMLCh(), text))
         return std::string();
     std::vector<unsigned char> bytes = Compress(text);
     if (bytes.empty())
@@ -132,6 +140,9 @@ std::unique_ptr<XMLDocument> Obfuscate::DeObfuscateDocumentFromElement(XMLDocume
     auto plain = std::make_unique<XMLDocument>(rootName, namespaceURI);
     xercesc::DOMElement* root = plain->GetRootElement();
     const xercesc::DOMElement* content = document.GetSubElement(element, rootName);
+    // Importing recurses once per level, like saving.
+    if (IsNestedDeeperThan(content, DocumentLimits::MaxDepth))
+        return nullptr;
     if (root != nullptr && content != nullptr) {
         for (const xercesc::DOMNode* child = content->getFirstChild(); child != nullptr; child = child->getNextSibling())
             root->appendChild(plain->GetXercesDocument()->importNode(child, true));
@@ -142,7 +153,8 @@ std::unique_ptr<XMLDocument> Obfuscate::DeObfuscateDocumentFromElement(XMLDocume
 bool Obfuscate::ObfuscateElement(XMLDocument&, xercesc::DOMElement* element, const std::wstring& rootName,
                                  const std::wstring& namespaceURI) const
 {
-    if (element == nullptr)
+    // The element's children become those of a root: a tree no deeper than the element's.
+    if (element == nullptr || IsNestedDeeperThan(element, DocumentLimits::MaxDepth))
         return false;
     XMLDocument content(rootName, namespaceURI);
     xercesc::DOMElement* root = content.GetRootElement();
@@ -159,6 +171,11 @@ bool Obfuscate::DeObfuscateElement(XMLDocument& document, xercesc::DOMElement* e
         return false;
     if (ElementType(element) == PlainXML)
         return true;
+    // The copies are made in the given document, which must be the element's: the DOM
+    // would refuse them only after the element's content is gone.
+    xercesc::DOMDocument* target = document.GetXercesDocument();
+    if (target == nullptr || element->getOwnerDocument() != target)
+        throw xercesc::DOMException(xercesc::DOMException::WRONG_DOCUMENT_ERR);
     // Decoded before anything is removed, so that text that does not decode stays as it is.
     const std::unique_ptr<XMLDocument> decoded =
         DeObfuscateDocumentFromString(FromXMLChHelper(element->getTextContent()).AsString(), ASCII85ORV);
@@ -166,10 +183,9 @@ bool Obfuscate::DeObfuscateElement(XMLDocument& document, xercesc::DOMElement* e
         return false;
     element->setTextContent(nullptr);
     element->removeAttribute(EncodingAttribute);
-    xercesc::DOMDocument* owner = element->getOwnerDocument();
     for (const xercesc::DOMNode* child = decoded->GetRootElement()->getFirstChild(); child != nullptr;
          child = child->getNextSibling())
-        element->appendChild(owner->importNode(child, true));
+        element->appendChild(target->importNode(child, true));
     document.RemoveAllEmptyNamespaceTags(element);
     return true;
 }

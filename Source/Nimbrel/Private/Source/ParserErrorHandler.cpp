@@ -50,17 +50,30 @@ bool ParserErrorHandler::handleError(const xercesc::DOMError& error)
         return true;
     }
     const xercesc::DOMLocator* location = error.getLocation();
+    Report(severity, FromXMLChHelper(error.getMessage()).AsWString(), location != nullptr ? location->getLineNumber() : 0,
+           location != nullptr ? location->getColumnNumber() : 0);
+    return true;
+}
+
+void ParserErrorHandler::ReportRefusal(const std::wstring& reason, XMLFileLoc line, XMLFileLoc column)
+{
+    _failed = true;
+    Report(orv::Kestrow::StatusMessage::Fatal, reason, line, column);
+}
+
+void ParserErrorHandler::Report(orv::Kestrow::StatusMessage::Severity severity, std::wstring message,
+                                XMLFileLoc line, XMLFileLoc column)
+{
     orv::Kestrow::FormattableList arguments = {
-        std::make_shared<orv::Kestrow::StringFormattable>(FromXMLChHelper(error.getMessage()).AsWString()),
-        NumberText(location != nullptr ? location->getLineNumber() : 0),
-        NumberText(location != nullptr ? location->getColumnNumber() : 0),
+        std::make_shared<orv::Kestrow::StringFormattable>(std::move(message)),
+        NumberText(line),
+        NumberText(column),
     };
-    _collector->AddMessage(StatusMessage(
+    _collector->AddMessage(orv::Kestrow::StatusMessage(
         severity, "orv::Nimbrel::IO::Xerces",
         std::make_shared<orv::Kestrow::LocalizableStringFormattable>(
             L"An XML Parsing Error occurred. %0 at line %1 - column %2", std::move(arguments),
             GetLocalizationSetup())));
-    return true;
 }
 
 bool ParserErrorHandler::Failed() const

@@ -8,36 +8,38 @@
 
 namespace orv::Nimbrel {
 
-SafeLSParser::SafeLSParser(xercesc::DOMImplementationLS& implementation,
-                           std::shared_ptr<orv::Kestrow::StatusMessageCollector> collector)
+SafeLSParser::SafeLSParser(std::shared_ptr<orv::Kestrow::StatusMessageCollector> collector,
+                           std::uintmax_t inputSize)
     : _errorHandler(std::move(collector))
-    , _parser(implementation.createLSParser(xercesc::DOMImplementationLS::MODE_SYNCHRONOUS, nullptr))
+    , _parser(_errorHandler, inputSize)
 {
-    if (_parser == nullptr)
-        return;
     using xercesc::XMLUni;
-    xercesc::DOMConfiguration& configuration = *_parser->getDomConfig();
+    xercesc::DOMConfiguration& configuration = *_parser.getDomConfig();
     SetParameterWhenPossible(configuration, XMLUni::fgXercesUserAdoptsDOMDocument, true);
     SetParameterWhenPossible(configuration, XMLUni::fgDOMErrorHandler, static_cast<const void*>(&_errorHandler));
 }
 
-bool SafeLSParser::IsCreated() const
+template <typename Run>
+XercesPtr<xercesc::DOMDocument> SafeLSParser::ParseWith(Run parse)
 {
-    return _parser != nullptr;
+    _safeSettings.ApplyTo(_parser);
+    try {
+        XercesPtr<xercesc::DOMDocument> document(parse());
+        return _errorHandler.Failed() ? nullptr : std::move(document);
+    } catch (const DocumentRefused&) {
+        // Reported already; what the parser had built is its own and goes with it.
+        return nullptr;
+    }
 }
 
 XercesPtr<xercesc::DOMDocument> SafeLSParser::ParseURI(const XMLCh* uri)
 {
-    _safeSettings.ApplyTo(*_parser);
-    XercesPtr<xercesc::DOMDocument> document(_parser->parseURI(uri));
-    return _errorHandler.Failed() ? nullptr : std::move(document);
+    return ParseWith([this, uri] { return _parser.parseURI(uri); });
 }
 
 XercesPtr<xercesc::DOMDocument> SafeLSParser::Parse(const xercesc::DOMLSInput& input)
 {
-    _safeSettings.ApplyTo(*_parser);
-    XercesPtr<xercesc::DOMDocument> document(_parser->parse(&input));
-    return _errorHandler.Failed() ? nullptr : std::move(document);
+    return ParseWith([this, &input] { return _parser.parse(&input); });
 }
 
 } // namespace orv::Nimbrel

@@ -1,11 +1,17 @@
 // Loading documents from files and saving them.
 #include "Nimbrel/XMLFile.h"
 
+#include "Nimbrel/DocumentLimits.h"
 #include "Nimbrel/TextConversions.h"
 #include "ParserLibrary.h"
 #include "SafeLSParser.h"
+#include "TreeDepth.h"
 
 #include <xercesc/util/XMLException.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 namespace orv::Nimbrel {
 
@@ -18,20 +24,25 @@ XMLChString PathURI(const orv::Kestrow::OSFilePath& path)
     return UTF8ToXMLCh(path.GetOSPath(FilePath::POSIXPathType), true);
 }
 
+// The size on which the document's expansion limit rests; 0 (the limit's floor) when the
+// file's size cannot be read, as for a file that is no regular one.
+std::uintmax_t FileSize(const orv::Kestrow::OSFilePath& path)
+{
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(path.GetOSPath(FilePath::POSIXPathType), unknown);
+    return unknown ? 0 : size;
+}
+
 } // namespace
 
 std::unique_ptr<XMLDocument> XMLFile::Load(const orv::Kestrow::OSFilePath& path,
                                            const orv::Kestrow::TaskFace& task) const
 {
-    xercesc::DOMImplementationLS* implementation = GetInitializedLSImplementation();
-    if (implementation == nullptr)
+    if (GetInitializedLSImplementation() == nullptr)
         return nullptr;
-    SafeLSParser parser(*implementation, task.GetStatusMessageCollector());
-    if (!parser.IsCreated())
-        return nullptr;
-
     std::unique_ptr<XMLDocument> result;
     try {
+        SafeLSParser parser(task.GetStatusMessageCollector(), FileSize(path));
         XercesPtr<xercesc::DOMDocument> document = parser.ParseURI(PathURI(path).c_str());
         if (document == nullptr)
             return nullptr;
@@ -61,7 +72,9 @@ bool XMLFile::Save(const XMLDocument& document, const orv::Kestrow::OSFilePath& 
     if (serializer == nullptr)
         return false;
     const xercesc::DOMNode* node = document.GetXercesDocument();
-    if (node == nullptr)
+    // The serialiser recurses once per level: a tree built deeper in code than any load
+    // accepts would overflow the stack.
+    if (node == nullptr || IsNestedDeeperThan(node, DocumentLimits::MaxDepth))
         return false;
     try {
         return serializer->writeToURI(node, PathURI(path).c_str());

@@ -27,8 +27,9 @@ public:
 
     explicit Obfuscate(Type type);
 
-    // The obfuscated text of the document when this object's type is ASCII85ORV; empty
-    // for any other type or a document that does not serialise.
+    // The obfuscated text of the document, serialised as UTF-8 whatever its own encoding,
+    // when this object's type is ASCII85ORV; empty for any other type or a document that
+    // does not serialise (as one nested deeper than DocumentLimits::MaxDepth).
     std::string ObfuscateDocumenIntoString(XMLDocument& document) const;
     // The decoded document for type ASCII85ORV; empty for any other type and for text
     // that is not ASCII85, does not decompress (within MaxDecodedBytes) or does not parse.
@@ -40,17 +41,21 @@ public:
     bool ObfuscateDocumentIntoElement(XMLDocument& document, xercesc::DOMElement* element) const;
     // The document an element holds: decoded when it is marked obfuscated (or when it is
     // unmarked and this object's type is ASCII85ORV); otherwise a new document rootName in
-    // namespaceURI holding copies of the content of the element's child rootName.
+    // namespaceURI holding copies of the content of the element's child rootName, empty
+    // when that content is nested deeper than DocumentLimits::MaxDepth.
     std::unique_ptr<XMLDocument> DeObfuscateDocumentFromElement(XMLDocument& document, xercesc::DOMElement* element,
                                                                 const std::wstring& rootName,
                                                                 const std::wstring& namespaceURI) const;
     // Obfuscates the element's own children in place (as the children of a document
-    // rootName in namespaceURI), whatever this object's type; false for a null element.
+    // rootName in namespaceURI), whatever this object's type; false, with nothing changed,
+    // for a null element or one nested deeper than DocumentLimits::MaxDepth.
     bool ObfuscateElement(XMLDocument& document, xercesc::DOMElement* element, const std::wstring& rootName,
                           const std::wstring& namespaceURI) const;
-    // Puts back the children that ObfuscateElement replaced and removes the mark; true and
-    // nothing changed for an element marked "XML". False, with nothing changed, for a
-    // null element or text that does not decode.
+    // Puts back the children that ObfuscateElement replaced, as copies made in document,
+    // and removes the mark; true and nothing changed for an element marked "XML". False,
+    // with nothing changed, for a null element or text that does not decode. Throws
+    // xercesc::DOMException WRONG_DOCUMENT_ERR, with nothing changed, when the element is
+    // not the document's.
     bool DeObfuscateElement(XMLDocument& document, xercesc::DOMElement* element) const;
 
 private:
