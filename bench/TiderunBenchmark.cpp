@@ -11,6 +11,8 @@
 //                   the copying filter's own pass is taken out too)
 //   first_layer_ms, next_layer_ms   two 1024 x 1024 layers: the engine is built for the
 //                   first only
+#include "ThreadClock.h"
+
 #include "Host/Descriptor.h"
 #include "Host/Document.h"
 #include "Host/FilterModule.h"
@@ -21,7 +23,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -32,18 +33,6 @@
 namespace {
 
 using namespace orv::Host;
-// The processor time of the calling thread: the host runs the filter on its own thread, so
-// this is all of a run's work, and the other programs of a shared machine are not counted.
-struct ThreadClock {
-    using duration = std::chrono::nanoseconds;
-    using time_point = std::chrono::time_point<ThreadClock>;
-    static time_point now()
-    {
-        timespec time{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return time_point(std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec));
-    }
-};
 using Clock = ThreadClock;
 
 constexpr int kSide = 4096;
@@ -110,12 +99,13 @@ double Milliseconds(Clock::duration duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-Clock::duration TimeRun(FilterModule& module, Document& document, const Descriptor& descriptor)
+// The runner is kept from run to run, as the host keeps one per loaded filter.
+Clock::duration TimeRun(FilterRunner& runner, Document& document, const Descriptor& descriptor)
 {
     FilterRunOptions options;
     options.tileSize = kTile;
     const auto start = Clock::now();
-    const FilterRunReport report = FilterRunner(module).Run(document, descriptor, options);
+    const FilterRunReport report = runner.Run(document, descriptor, options);
     const auto time = Clock::now() - start;
     if (report.result != 0)
         throw std::runtime_error("the filter failed: " + std::to_string(report.result) + " " + report.errorText);
@@ -126,8 +116,10 @@ template <typename Sample>
 void FilterOverBare(benchmark::State& state)
 {
     constexpr int depth = sizeof(Sample) * 8;
-    FilterModule tiderun(TIDERUN_MODULE);
-    FilterModule copier(HOST_TEST_FILTER);
+    FilterModule tiderunModule(TIDERUN_MODULE);
+    FilterModule copierModule(HOST_TEST_FILTER);
+    FilterRunner tiderun(tiderunModule);
+    FilterRunner copier(copierModule);
     const Descriptor conversion = ConversionDescriptor();
 
     // The first layer builds the engine; every later one reuses it.

@@ -158,6 +158,11 @@ HostError PlayProofSetup(EventCall& call)
     Document* document = call.workspace.ActiveDocument();
     if (!document)
         return errHostNoSuchObject;
+    // The proof is set up with an installed profile or not at all.
+    if (const std::string* name = call.arguments.Get<std::string>(TypeIDOf("profile")); name && !InstalledProfiles::Find(*name)) {
+        call.workspace.AddMessage("proofSetup: no installed ICC profile is named \"" + *name + "\".");
+        return errHostNoSuchObject;
+    }
     for (const auto& [key, value] : call.arguments.Items())
         document->ProofSetup().PutValue(key, value);
     return noErr;

@@ -1,5 +1,5 @@
 // The host's side of one filter run: record set-up, selector sequence, tile serving
-// and the commit of the result.
+// and the commit of the result into the selected area.
 #include "FilterSession.h"
 
 #include "Host/HostObjects.h"
@@ -67,6 +67,11 @@ bool IsEmpty(const HostRect32& rect)
     return rect.top >= rect.bottom || rect.left >= rect.right;
 }
 
+HostRect32 Intersection(const HostRect32& a, const HostRect32& b)
+{
+    return {std::max(a.top, b.top), std::max(a.left, b.left), std::min(a.bottom, b.bottom), std::min(a.right, b.right)};
+}
+
 } // namespace
 
 FilterSession* FilterSession::_current = nullptr;
@@ -74,23 +79,32 @@ FilterSession* FilterSession::_current = nullptr;
 FilterSession::FilterSession(FilterModule& module, Document& document, const Descriptor& parameters,
                              const FilterRunOptions& options, FilterRunBuffers& buffers)
     : _module(module), _document(document), _options(options), _transfer(TileTransfer::ForDepth(document.Depth())),
-      _working(buffers.working), _inBuffer(buffers.in), _outBuffer(buffers.out)
+      _area(FilterArea(document)), _output(buffers.output), _inBuffer(buffers.in), _outBuffer(buffers.out)
 {
-    const Layer& layer = _document.LayerAt(_document.TargetLayer());
+    Layer& layer = _document.LayerAt(_document.TargetLayer());
+    if (layer.planes.size() != _document.Channels().size())
+        throw std::invalid_argument("the target layer has no pixels to filter");
     for (size_t channel = 0; channel < _document.Channels().size(); ++channel) {
-        if (_document.Channels()[channel].targeted)
+        if (_document.Channels()[channel].targeted) {
             _channels.push_back(channel);
+            _layerPlanes.push_back(&layer.planes[channel]);
+        }
     }
-    // Assigning into the planes of an earlier run reuses their memory.
-    if (_working.size() > _channels.size())
-        _working.erase(_working.begin() + static_cast<std::ptrdiff_t>(_channels.size()), _working.end());
-    for (size_t i = 0; i < _channels.size(); ++i) {
-        if (i < _working.size())
-            _working[i] = layer.planes[_channels[i]];
-        else
-            _working.push_back(layer.planes[_channels[i]]);
-    }
+    PrepareOutput();
     SetUpRecord(parameters);
+}
+
+void FilterSession::PrepareOutput()
+{
+    _output.resize(_channels.size(), PixelPlane(0, 0, _document.Depth(), 0));
+    for (PixelPlane& plane : _output) {
+        // Every sample that lands in the layer is written first: new planes need no fill
+        // worth the name, and planes that fit keep what they hold.
+        if (plane.Width() != _document.Width() || plane.Height() != _document.Height() ||
+            plane.Depth() != _document.Depth())
+            plane = PixelPlane(_document.Width(), _document.Height(), _document.Depth(), 0);
+        _outputPlanes.push_back(&plane);
+    }
 }
 
 FilterSession::~FilterSession()
@@ -109,8 +123,7 @@ void FilterSession::SetUpRecord(const Descriptor& parameters)
         _channelList[i].next = &_channelList[i + 1];
     _documentInfo.targetCompositeChannels = _channelList.empty() ? nullptr : _channelList.data();
 
-    const HostRect32 whole{0, 0, document.Height(), document.Width()};
-    _bigDocument.filterRect32 = whole;
+    _bigDocument.filterRect32 = _area;
     _descriptorParameters.playInfo = 2;
     _descriptorParameters.descriptor = NewDescriptorHandle(parameters);
 
@@ -121,7 +134,7 @@ void FilterSession::SetUpRecord(const Descriptor& parameters)
     _record.planes = static_cast<int16_t>(_channels.size());
     _record.depth = static_cast<int16_t>(document.Depth());
     _record.documentInfo = &_documentInfo;
-    _record.filterRect = Narrow(whole);
+    _record.filterRect = Narrow(_area);
     _record.inputRate = 0x10000;
     _record.maskRate = 0x10000;
     _record.outTileWidth = _options.tileSize;
@@ -195,7 +208,12 @@ HostError FilterSession::Request(const HostRect32& rect, int16_t loPlane, int16_
 HostError FilterSession::ServeRequests()
 {
     if (_pendingOut) {
-        _transfer.Write(_outBuffer.data(), *_pendingOut, _working);
+        // What the filter wrote outside the selected area does not count.
+        const HostRect32 kept = Intersection(_pendingOut->rect, _area);
+        if (!IsEmpty(kept)) {
+            _transfer.Write(_outBuffer.data(), *_pendingOut, kept, _outputPlanes);
+            _written.Add(kept);
+        }
         _pendingOut.reset();
     }
     _record.inData = nullptr;
@@ -208,25 +226,38 @@ HostError FilterSession::ServeRequests()
         return error;
     if (const HostError error = Request(GetOutRect(&_record), _record.outLoPlane, _record.outHiPlane, out))
         return error;
+    // The output starts as the pixels there, so that what the filter leaves stays. The usual
+    // request asks for the same area in and out: each row goes into both buffers while it
+    // is at hand.
+    const bool same = in && out && SameArea(*in, *out);
     if (in) {
         _inBuffer.resize(in->SampleCount() * _transfer.BytesPerSample());
-        _transfer.Read(_working, *in, _inBuffer.data());
+        if (same)
+            _outBuffer.resize(_inBuffer.size());
+        ReadCurrent(*in, _inBuffer.data(), same ? _outBuffer.data() : nullptr);
         _record.inData = _inBuffer.data();
         _record.inRowBytes = static_cast<int32_t>(static_cast<size_t>(in->Width() * in->Planes()) * _transfer.BytesPerSample());
     }
     if (out) {
-        // The output starts as the pixels there, so that what the filter leaves stays; the
-        // usual request asks for the same area in and out, which is then copied as it is.
-        _outBuffer.resize(out->SampleCount() * _transfer.BytesPerSample());
-        if (in && SameArea(*in, *out))
-            _outBuffer.assign(_inBuffer.begin(), _inBuffer.end());
-        else
-            _transfer.Read(_working, *out, _outBuffer.data());
+        if (!same) {
+            _outBuffer.resize(out->SampleCount() * _transfer.BytesPerSample());
+            ReadCurrent(*out, _outBuffer.data(), nullptr);
+        }
         _record.outData = _outBuffer.data();
         _record.outRowBytes = static_cast<int32_t>(static_cast<size_t>(out->Width() * out->Planes()) * _transfer.BytesPerSample());
         _pendingOut = out;
     }
     return noErr;
+}
+
+void FilterSession::ReadCurrent(const TileArea& area, void* buffer, void* copy) const
+{
+    _transfer.Read(_layerPlanes, area, area.rect, buffer, copy);
+    for (const HostRect32& written : _written.Rects()) {
+        const HostRect32 overlap = Intersection(written, area.rect);
+        if (!IsEmpty(overlap))
+            _transfer.Read(_outputPlanes, area, overlap, buffer, copy);
+    }
 }
 
 bool FilterSession::HasRequests() const
@@ -237,9 +268,15 @@ bool FilterSession::HasRequests() const
 
 void FilterSession::Commit()
 {
-    Layer& layer = _document.LayerAt(_document.TargetLayer());
-    for (size_t i = 0; i < _channels.size(); ++i)
-        std::swap(layer.planes[_channels[i]], _working[i]);
+    const HostRect32 whole{0, 0, _document.Height(), _document.Width()};
+    if (_written.Covers(whole)) {
+        Layer& layer = _document.LayerAt(_document.TargetLayer());
+        for (size_t i = 0; i < _channels.size(); ++i)
+            std::swap(layer.planes[_channels[i]], _output[i]);
+        return;
+    }
+    for (const HostRect32& rect : _written.Rects())
+        _transfer.Copy(_outputPlanes, rect, _layerPlanes);
 }
 
 HostError FilterSession::AdvanceStateCallback()

@@ -1,21 +1,26 @@
 // One run of a filter: the filter record and what hangs off it, the host callbacks, the
-// tiles served from a working copy of the planes, and the report of the run.
+// tiles served from the layer and written back into planes of their own, and the report
+// of the run.
 #pragma once
 
 #include "Host/FilterRunner.h"
 #include "HostSDK/FilterRecord.h"
 #include "TileTransfer.h"
+#include "WrittenArea.h"
 
 #include <optional>
 #include <vector>
 
 namespace orv::Host {
 
-// The working copy of the planes the filter works on and the tile buffers. A successful
-// run swaps the working planes into the layer, so the layer's old planes become the next
-// run's working memory: large planes are not faulted in afresh for every run.
+// The planes that the filter's output goes into, and the tile buffers. Each tile is
+// copied once into the filter's buffers and once back: the layer itself serves what the
+// run has not written and stays untouched until the run succeeds, so a failed run needs
+// no copy to undo. A run whose output covers the whole layer swaps these planes into it,
+// and the layer's old planes become the next run's: large planes are neither copied nor
+// faulted in afresh.
 struct FilterRunBuffers {
-    std::vector<PixelPlane> working;
+    std::vector<PixelPlane> output;
     std::vector<unsigned char> in;
     std::vector<unsigned char> out;
 };
@@ -46,18 +51,29 @@ private:
     void ContinueUntilDone();
     // Writes the previous output tile back and serves the requested rectangles.
     HostError ServeRequests();
+    // The area's pixels as the run has them: what it wrote so far, else the layer's; into
+    // copy as well when it is not null.
+    void ReadCurrent(const TileArea& area, void* buffer, void* copy) const;
     // Empty for an empty rectangle; errHostBadRequest for one outside the image.
     HostError Request(const HostRect32& rect, int16_t loPlane, int16_t hiPlane, std::optional<TileArea>& area) const;
     bool HasRequests() const;
+    // The output planes as the layer's: reused when they fit, else made anew.
+    void PrepareOutput();
     void Commit();
 
     FilterModule& _module;
     Document& _document;
     const FilterRunOptions& _options;
     const TileTransfer _transfer;
+    // The selected pixels: the filter rectangle, and where output lands.
+    const HostRect32 _area;
     // The document channels handed to the filter as planes 0, 1, ...
     std::vector<size_t> _channels;
-    std::vector<PixelPlane>& _working;
+    // The target layer's planes of those channels, and the output planes for them.
+    PlaneSet _layerPlanes;
+    PlaneSet _outputPlanes;
+    std::vector<PixelPlane>& _output;
+    WrittenArea _written;
 
     FilterRecord _record{};
     BigDocumentData _bigDocument{};

@@ -20,6 +20,14 @@ std::vector<unsigned char> ReadBytes(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// Descriptions are ASCII as Little CMS gives them, so ASCII letters are all there is to fold.
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y)); });
+}
+
 } // namespace
 
 std::string InstalledProfiles::DescriptionOf(const std::vector<unsigned char>& bytes)
@@ -45,8 +53,9 @@ std::optional<IccProfile> InstalledProfiles::Find(const std::string& description
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
         auto bytes = ReadBytes(file);
-        if (DescriptionOf(bytes) == description)
-            return IccProfile{description, std::move(bytes)};
+        std::string own = DescriptionOf(bytes);
+        if (SameIgnoringCase(own, description))
+            return IccProfile{std::move(own), std::move(bytes)};
     }
     return std::nullopt;
 }

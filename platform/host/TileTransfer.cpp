@@ -1,6 +1,8 @@
-// Plane-to-tile copies: the rows of the requested planes interleaved into tile rows and back.
+// Plane-to-tile copies: the rows of the requested planes interleaved into tile rows and
+// back, and rectangles copied from plane to plane.
 #include "TileTransfer.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -75,33 +77,58 @@ auto DeinterleaveFor(size_t planes)
     }
 }
 
-template <typename Sample>
-void ReadTile(const std::vector<PixelPlane>& planes, const TileArea& area, void* buffer)
+// Where the rectangle's first sample lies in a buffer that holds the area.
+size_t Offset(const TileArea& area, const HostRect32& rect)
 {
     const size_t count = static_cast<size_t>(area.Planes());
-    const size_t width = static_cast<size_t>(area.Width());
+    return (static_cast<size_t>(rect.top - area.rect.top) * static_cast<size_t>(area.Width()) +
+            static_cast<size_t>(rect.left - area.rect.left)) * count;
+}
+
+template <typename Sample>
+void ReadTile(const PlaneSet& planes, const TileArea& area, const HostRect32& rect, void* buffer, void* copy)
+{
+    const size_t count = static_cast<size_t>(area.Planes());
+    const size_t stride = static_cast<size_t>(area.Width()) * count;
+    const size_t width = static_cast<size_t>(rect.right - rect.left);
     const auto interleave = InterleaveFor<Sample>(count);
     std::vector<const Sample*> rows(count);
-    Sample* tile = static_cast<Sample*>(buffer);
-    for (int y = area.rect.top; y < area.rect.bottom; ++y, tile += width * count) {
+    Sample* tile = static_cast<Sample*>(buffer) + Offset(area, rect);
+    Sample* copied = copy ? static_cast<Sample*>(copy) + Offset(area, rect) : nullptr;
+    for (int y = rect.top; y < rect.bottom; ++y, tile += stride) {
         for (size_t p = 0; p < count; ++p)
-            rows[p] = planes[static_cast<size_t>(area.loPlane) + p].Row<Sample>(y) + area.rect.left;
+            rows[p] = planes[static_cast<size_t>(area.loPlane) + p]->Row<Sample>(y) + rect.left;
         interleave(rows.data(), width, count, tile);
+        if (copied) {
+            std::copy_n(tile, width * count, copied);
+            copied += stride;
+        }
     }
 }
 
 template <typename Sample>
-void WriteTile(const void* buffer, const TileArea& area, std::vector<PixelPlane>& planes)
+void WriteTile(const void* buffer, const TileArea& area, const HostRect32& rect, const PlaneSet& planes)
 {
     const size_t count = static_cast<size_t>(area.Planes());
-    const size_t width = static_cast<size_t>(area.Width());
+    const size_t stride = static_cast<size_t>(area.Width()) * count;
+    const size_t width = static_cast<size_t>(rect.right - rect.left);
     const auto deinterleave = DeinterleaveFor<Sample>(count);
     std::vector<Sample*> rows(count);
-    const Sample* tile = static_cast<const Sample*>(buffer);
-    for (int y = area.rect.top; y < area.rect.bottom; ++y, tile += width * count) {
+    const Sample* tile = static_cast<const Sample*>(buffer) + Offset(area, rect);
+    for (int y = rect.top; y < rect.bottom; ++y, tile += stride) {
         for (size_t p = 0; p < count; ++p)
-            rows[p] = planes[static_cast<size_t>(area.loPlane) + p].Row<Sample>(y) + area.rect.left;
+            rows[p] = planes[static_cast<size_t>(area.loPlane) + p]->Row<Sample>(y) + rect.left;
         deinterleave(tile, width, count, rows.data());
+    }
+}
+
+template <typename Sample>
+void CopyPlanes(const PlaneSet& from, const HostRect32& rect, const PlaneSet& to)
+{
+    const size_t width = static_cast<size_t>(rect.right - rect.left);
+    for (size_t p = 0; p < from.size(); ++p) {
+        for (int y = rect.top; y < rect.bottom; ++y)
+            std::copy_n(from[p]->Row<Sample>(y) + rect.left, width, to[p]->Row<Sample>(y) + rect.left);
     }
 }
 
@@ -110,9 +137,9 @@ void WriteTile(const void* buffer, const TileArea& area, std::vector<PixelPlane>
 TileTransfer TileTransfer::ForDepth(int depth)
 {
     if (depth == 8)
-        return TileTransfer(1, ReadTile<uint8_t>, WriteTile<uint8_t>);
+        return TileTransfer(1, ReadTile<uint8_t>, WriteTile<uint8_t>, CopyPlanes<uint8_t>);
     if (depth == 16)
-        return TileTransfer(2, ReadTile<uint16_t>, WriteTile<uint16_t>);
+        return TileTransfer(2, ReadTile<uint16_t>, WriteTile<uint16_t>, CopyPlanes<uint16_t>);
     throw std::invalid_argument("no tiles of " + std::to_string(depth) + " bits per sample");
 }
 

@@ -1,5 +1,5 @@
 // Copies between a layer's planes and the interleaved tile buffers of the filter record,
-// with the sample type chosen once per run from the document's depth.
+// and between planes, with the sample type chosen once per run from the document's depth.
 #pragma once
 
 #include "Host/PixelPlane.h"
@@ -23,25 +23,42 @@ struct TileArea {
     size_t SampleCount() const { return static_cast<size_t>(Width()) * static_cast<size_t>(Height()) * static_cast<size_t>(Planes()); }
 };
 
+// The planes a filter sees as its planes 0, 1, ...; all of one size and depth.
+using PlaneSet = std::vector<PixelPlane*>;
+
 class TileTransfer {
 public:
     // For 8 or 16 bits per sample.
     static TileTransfer ForDepth(int depth);
 
     size_t BytesPerSample() const { return _bytesPerSample; }
-    void Read(const std::vector<PixelPlane>& planes, const TileArea& area, void* buffer) const { _read(planes, area, buffer); }
-    void Write(const void* buffer, const TileArea& area, std::vector<PixelPlane>& planes) const { _write(buffer, area, planes); }
+    // Interleaves the part `rect` (inside area.rect) of the area's planes into a buffer that
+    // holds the area, one packed row after the other; and each row into copy too, while it is
+    // at hand, when copy is not null.
+    void Read(const PlaneSet& planes, const TileArea& area, const HostRect32& rect, void* buffer, void* copy) const
+    {
+        _read(planes, area, rect, buffer, copy);
+    }
+    // Writes the part `rect` (inside area.rect) of a buffer that holds the area back into the planes.
+    void Write(const void* buffer, const TileArea& area, const HostRect32& rect, const PlaneSet& planes) const
+    {
+        _write(buffer, area, rect, planes);
+    }
+    // Copies the rectangle of every plane of `from` into the same plane of `to`.
+    void Copy(const PlaneSet& from, const HostRect32& rect, const PlaneSet& to) const { _copy(from, rect, to); }
 
 private:
-    using ReadProc = void (*)(const std::vector<PixelPlane>&, const TileArea&, void*);
-    using WriteProc = void (*)(const void*, const TileArea&, std::vector<PixelPlane>&);
+    using ReadProc = void (*)(const PlaneSet&, const TileArea&, const HostRect32&, void*, void*);
+    using WriteProc = void (*)(const void*, const TileArea&, const HostRect32&, const PlaneSet&);
+    using CopyProc = void (*)(const PlaneSet&, const HostRect32&, const PlaneSet&);
 
-    TileTransfer(size_t bytesPerSample, ReadProc read, WriteProc write)
-        : _bytesPerSample(bytesPerSample), _read(read), _write(write) {}
+    TileTransfer(size_t bytesPerSample, ReadProc read, WriteProc write, CopyProc copy)
+        : _bytesPerSample(bytesPerSample), _read(read), _write(write), _copy(copy) {}
 
     size_t _bytesPerSample;
     ReadProc _read;
     WriteProc _write;
+    CopyProc _copy;
 };
 
 } // namespace orv::Host

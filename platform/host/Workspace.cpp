@@ -38,6 +38,27 @@ FourCharID GetID(const Reference& reference)
                                                                          : reference.parts.front().desiredClass;
 }
 
+// Why the host does not run a filter on the document's target layer, as the host refuses
+// it; null when it runs.
+const char* FilterRefusal(const Document& document, const PluginDescription& filter)
+{
+    const std::string mode = FourCharText(ModeCode(document.Mode(), document.Depth()));
+    const Layer& layer = document.LayerAt(document.TargetLayer());
+    if (std::find(filter.modes.begin(), filter.modes.end(), mode) == filter.modes.end())
+        return "the filter is not available in this colour mode.";
+    if (layer.planes.empty())
+        return "the target layer has no pixels.";
+    if (layer.locks.composite || layer.locks.all)
+        return "the target layer's pixels are locked.";
+    // Filters work on what the user sees.
+    if (!layer.visible)
+        return "the target layer is hidden.";
+    const HostRect32 area = FilterArea(document);
+    if (area.top >= area.bottom || area.left >= area.right)
+        return "no pixels are selected.";
+    return nullptr;
+}
+
 } // namespace
 
 std::string LoggedCall::ToText() const
@@ -114,6 +135,10 @@ bool Workspace::ActivateDocument(int32_t id)
 bool Workspace::TakeFault(CallKind kind, FourCharID id, HostError& error)
 {
     for (auto fault = _faults.begin(); fault != _faults.end(); ++fault) {
+        if (fault->kind == kind && fault->id == id && fault->after > 0) {
+            --fault->after;
+            return false;
+        }
         if (fault->kind == kind && fault->id == id && fault->times > 0) {
             error = fault->error;
             if (--fault->times == 0)
@@ -161,16 +186,17 @@ HostError Workspace::PlayEvent(DescriptorEventID event, const Descriptor* descri
         Document* document = ActiveDocument();
         if (!document)
             return errHostNoSuchObject;
-        const std::string mode = FourCharText(ModeCode(document->Mode(), document->Depth()));
-        const Layer& layer = document->LayerAt(document->TargetLayer());
-        // As the host does, no filter runs on a layer without pixels or with its pixels locked.
-        if (std::find(filter->modes.begin(), filter->modes.end(), mode) == filter->modes.end() ||
-            layer.planes.empty() || layer.locks.composite || layer.locks.all)
+        if (const char* refusal = FilterRefusal(*document, *filter)) {
+            AddMessage(filter->name + ": " + refusal);
             return errHostCannotPlay;
+        }
         std::optional<Document> before;
         if (!_suspended)
             before = *document;
-        FilterRunReport report = FilterRunner(*module).Run(*document, arguments, _options.filterRun);
+        auto& runner = _runners[module];
+        if (!runner)
+            runner = std::make_unique<FilterRunner>(*module);
+        FilterRunReport report = runner->Run(*document, arguments, _options.filterRun);
         const HostError result = report.result;
         reply = report.reply;
         if (before && result == noErr)

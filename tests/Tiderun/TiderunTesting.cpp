@@ -1,8 +1,6 @@
 // Shared helpers of the filter's tests.
 #include "TiderunTesting.h"
 
-#include "VZEngine/Profile/VZFile.h"
-
 #include "TemporaryFolder.h"
 
 #include <sys/inotify.h>
@@ -23,36 +21,6 @@ void PrintTo(const LiveObjectCounts& counts, std::ostream* out)
 } // namespace orv::Host
 
 namespace orv::TiderunTest {
-
-namespace {
-
-struct ProfileCloser {
-    void operator()(cmsHPROFILE profile) const { cmsCloseProfile(profile); }
-};
-using ProfileHandle = std::unique_ptr<void, ProfileCloser>;
-
-ProfileHandle OpenProfile(const std::vector<unsigned char>& bytes, const std::string& what)
-{
-    ProfileHandle profile(cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
-    if (!profile)
-        throw std::runtime_error("Little CMS cannot open the " + what);
-    return profile;
-}
-
-cmsUInt32Number IntentOf(const std::wstring& name)
-{
-    if (name == L"Perceptual")
-        return INTENT_PERCEPTUAL;
-    if (name == L"RelativeColorimetric")
-        return INTENT_RELATIVE_COLORIMETRIC;
-    if (name == L"Saturation")
-        return INTENT_SATURATION;
-    if (name == L"AbsoluteColorimetric")
-        return INTENT_ABSOLUTE_COLORIMETRIC;
-    throw std::runtime_error("unknown rendering intent");
-}
-
-} // namespace
 
 std::unique_ptr<Host::FilterModule> TiderunTest::_module;
 
@@ -167,52 +135,6 @@ std::vector<unsigned char> ReadBytes(const std::string& path)
     if (!file)
         throw std::runtime_error("cannot read " + path);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), {});
-}
-
-void FillSpread(Document& document, int layerIndex)
-{
-    const uint32_t range = document.MaxSample() + 1u;
-    Host::Layer& layer = document.LayerAt(layerIndex);
-    uint32_t state = 12345u + static_cast<uint32_t>(layerIndex);
-    for (size_t p = 0; p < layer.planes.size(); ++p) {
-        for (int y = 0; y < document.Height(); ++y) {
-            for (int x = 0; x < document.Width(); ++x) {
-                state = state * 1664525u + 1013904223u;
-                layer.planes[p].SetSample(x, y, static_cast<uint16_t>((state >> 8) % range));
-            }
-        }
-        // Both ends of the range, in every plane, where the other planes vary.
-        layer.planes[p].SetSample(0, 0, 0);
-        layer.planes[p].SetSample(1, 0, document.MaxSample());
-        layer.planes[p].SetSample(static_cast<int>(p) + 2, 0, document.MaxSample() / 2);
-    }
-}
-
-ReferenceTransform::ReferenceTransform(const std::string& profilePath, cmsUInt32Number inputFormat,
-                                       cmsUInt32Number outputFormat)
-{
-    orv::VZEngine::Profile::VZFile file(orv::Kestrow::OSFilePath(profilePath, 0));
-    if (!file.Load())
-        throw std::runtime_error("cannot load " + profilePath);
-    const auto profile = file.GetProfile();
-    const cmsUInt32Number intent = IntentOf(profile->GetText("Conversion/RenderingIntent"));
-    const cmsUInt32Number flags =
-        profile->GetText("Conversion/BlackPointCompensation") == L"true" ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0;
-    if (profile->GetText("Conversion/Method") == L"DeviceLink") {
-        const ProfileHandle link = OpenProfile(profile->GetData("Conversion/DeviceLink/Data"), "device link");
-        _transform.reset(cmsCreateTransform(link.get(), inputFormat, nullptr, outputFormat, intent, flags));
-    } else {
-        const ProfileHandle source = OpenProfile(profile->GetData("Source/ICCProfile/Data"), "source profile");
-        const ProfileHandle target = OpenProfile(profile->GetData("Target/ICCProfile/Data"), "target profile");
-        _transform.reset(cmsCreateTransform(source.get(), inputFormat, target.get(), outputFormat, intent, flags));
-    }
-    if (!_transform)
-        throw std::runtime_error("Little CMS cannot make the reference transform of " + profilePath);
-}
-
-void ReferenceTransform::Apply(const void* input, void* output, cmsUInt32Number pixelCount) const
-{
-    cmsDoTransform(_transform.get(), input, output, pixelCount);
 }
 
 void MakeProfile(const std::string& path, const std::vector<std::string>& arguments)

@@ -1,6 +1,6 @@
 // What the filter's tests share: the fixture that loads Tiderun into the stand-in host and
 // checks for leaked host objects, the conversion filter command's descriptors, documents,
-// the sample conversion profiles, a Little CMS reference and a counter of profile loads.
+// the sample conversion profiles, the Little CMS reference and a counter of profile loads.
 #pragma once
 
 #include "Host/Descriptor.h"
@@ -8,7 +8,9 @@
 #include "Host/FilterModule.h"
 #include "Host/FilterRunner.h"
 #include "Host/HostObjects.h"
+#include "ReferenceTransform.h"
 #include "RunProgram.h"
+#include "SpreadSamples.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -78,24 +80,9 @@ std::string SourcePath(const std::string& relative);
 std::string SampleProfile(const std::string& name);
 std::vector<unsigned char> ReadBytes(const std::string& path);
 
-// Samples that differ from pixel to pixel and plane to plane across the whole range of
-// the document's depth, including both ends in every plane.
-void FillSpread(Document& document, int layerIndex);
+using orv::test::FillSpread;
 
-// Little CMS straight from the conversion profile's ICC profiles, intent and black-point
-// flag (or its device link): the answer the engine must give.
-class ReferenceTransform {
-public:
-    ReferenceTransform(const std::string& profilePath, cmsUInt32Number inputFormat, cmsUInt32Number outputFormat);
-    void Apply(const void* input, void* output, cmsUInt32Number pixelCount) const;
-
-private:
-    struct TransformDeleter {
-        void operator()(cmsHTRANSFORM transform) const { cmsDeleteTransform(transform); }
-    };
-    std::unique_ptr<void, TransformDeleter> _transform;
-};
-
+using orv::test::ReferenceTransform;
 using orv::test::ProgramResult;
 using orv::test::RunProgram;
 

@@ -8,8 +8,11 @@
 #include "Host/StringIDs.h"
 #include "HostSDK/HostErrors.h"
 
+#include <lcms2.h>
+
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -372,8 +375,24 @@ Descriptor ProofParameters(bool preserve, const char* intent, bool compensation,
     return descriptor;
 }
 
+// Installs a copy of the installed linear CMYK profile under another description.
+void InstallRenamedProfile(const std::string& folder, const std::string& description)
+{
+    struct ProfileCloser {
+        void operator()(void* profile) const { cmsCloseProfile(profile); }
+    };
+    const std::unique_ptr<void, ProfileCloser> profile(cmsOpenProfileFromFile((folder + "/ORV_CMYK_linear.icc").c_str(), "r"));
+    ASSERT_TRUE(profile);
+    cmsMLU* text = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(text, "en", "US", description.c_str());
+    ASSERT_TRUE(cmsWriteTag(profile.get(), cmsSigProfileDescriptionTag, text));
+    cmsMLUfree(text);
+    ASSERT_TRUE(cmsSaveProfileToFile(profile.get(), (folder + "/" + description + ".icc").c_str()));
+}
+
 TEST_F(ColorTest, ProofPreviewOfTheTargetProfile)
 {
+    InstallRenamedProfile(IccFolder(), "Preview_1stDot");
     struct Row {
         std::string name;
         std::string proofed;
@@ -398,6 +417,13 @@ TEST_F(ColorTest, ProofPreviewOfTheTargetProfile)
     workspace.InjectFault({CallKind::Play, TypeIDOf("proofSetup"), -5000, 1});
     EXPECT_EQ(PhotoShopHelper::ExecuteProofPreview("ORV_CMYK_linear", true), -5000);
     EXPECT_EQ(Plays().size(), 1u) << PlaysText(Plays());
+    ExpectNoLiveHostObjects("ExecuteProofPreview");
+
+    // The host sets up no proof for a profile that is not installed.
+    workspace.ClearLog();
+    EXPECT_EQ(PhotoShopHelper::ExecuteProofPreview("No Such Profile", true), errHostNoSuchObject);
+    EXPECT_EQ(Plays().size(), 1u) << PlaysText(Plays());
+    EXPECT_EQ(*document.ProofSetup().Get<std::string>(TypeIDOf("profile")), "ORV_CMYK_linear");
     ExpectNoLiveHostObjects("ExecuteProofPreview");
 }
 

@@ -10,26 +10,13 @@ namespace {
 
 using orv::Host::ColorMode;
 using orv::Host::Document;
-using orv::Host::LayerKind;
 using orv::Host::CallKind;
 
 constexpr int kParm = static_cast<int>(FOUR_CHAR_ID("Parm"));
 
-// Background 0 and the layers 1 to 7 of every kind the queries tell apart.
 Document Layered()
 {
-    Document document(ColorMode::RGB, 8, 4, 3, 10);
-    document.AddLayer("One", 20);                                   // 1
-    document.AddLayer("Adjust", LayerKind::Adjustment);             // 2
-    document.AddLayer("Group end", LayerKind::GroupEnd);            // 3
-    document.AddLayer("Inner", 30);                                 // 4
-    document.AddLayer("Group", LayerKind::GroupStart);              // 5
-    document.LayerAt(document.AddLayer("Empty", 0)).bounds = {};    // 6
-    const int effects = document.AddLayer("Shadow only", 0);         // 7
-    document.LayerAt(effects).bounds = {};
-    document.LayerAt(effects).effects.PutBoolean(FOUR_CHAR_ID("DrSh"), true);
-    document.LayerAt(4).visible = false;
-    return document;
+    return orv::test::LayerKindsDocument(ColorMode::RGB, 8);
 }
 
 class QueriesTest : public orv::test::HostTest {};

@@ -5,6 +5,9 @@
 
 #include "Host/DescriptorList.h"
 #include "HostCommon/PIUSuites.h"
+#include "Quenmark/Application.h"
+
+#include <QCoreApplication>
 
 #include <filesystem>
 #include <fstream>
@@ -33,10 +36,14 @@ HostTest::HostTest() : HostTest(std::string())
 {
 }
 
-HostTest::HostTest(const std::string& pluginFolder)
+HostTest::HostTest(const std::string& pluginFolder) : HostTest(Host::WorkspaceOptions{pluginFolder, {}})
+{
+}
+
+HostTest::HostTest(Host::WorkspaceOptions options)
     : home("HOME", folder.File("home").c_str()),
       support("ORV_SUPPORT_DIR", folder.File("support").c_str()),
-      workspace(Host::WorkspaceOptions{pluginFolder, {}})
+      workspace(std::move(options))
 {
     std::filesystem::create_directories(IccFolder());
     std::filesystem::create_directories(folder.Path() / "support");
@@ -73,6 +80,41 @@ std::string HostTest::IccFolder() const
 std::string HostTest::SupportFile(const std::string& name) const
 {
     return folder.File("support/" + name);
+}
+
+PluginApplication::PluginApplication()
+{
+    // As the entry point does: Qt's attributes before the application, and the plug-in's
+    // own folder as Qt's only library path.
+    if (!QCoreApplication::instance()) {
+        QCoreApplication::setAttribute(Qt::AA_PluginApplication);
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    }
+    QCoreApplication::setLibraryPaths({QStringLiteral(VELTHORN_QT_PLUGIN_FOLDER)});
+    if (!Application::GetApplication())
+        throw std::runtime_error("the plug-in's Qt application did not come up");
+    QCoreApplication::setLibraryPaths({QStringLiteral(VELTHORN_QT_PLUGIN_FOLDER)});
+}
+
+PluginApplication::~PluginApplication()
+{
+    Application::DeleteApplication();
+}
+
+Host::Document LayerKindsDocument(Host::ColorMode mode, int depth)
+{
+    Host::Document document(mode, depth, 4, 3, 10);
+    document.AddLayer("One", 20);
+    document.AddLayer("Adjust", Host::LayerKind::Adjustment);
+    document.AddLayer("Group end", Host::LayerKind::GroupEnd);
+    document.AddLayer("Inner", 30);
+    document.AddLayer("Group", Host::LayerKind::GroupStart);
+    document.LayerAt(document.AddLayer("Empty", 0)).bounds = {};
+    const int effects = document.AddLayer("Shadow only", 0);
+    document.LayerAt(effects).bounds = {};
+    document.LayerAt(effects).effects.PutBoolean(FOUR_CHAR_ID("DrSh"), true);
+    document.LayerAt(4).visible = false;
+    return document;
 }
 
 Host::Reference LayerAt(uint32_t index)

@@ -35,6 +35,7 @@ protected:
     HostTest();
     // With the plug-ins that the description files of the folder name.
     explicit HostTest(const std::string& pluginFolder);
+    explicit HostTest(Host::WorkspaceOptions options);
     void TearDown() override;
 
     // Fails the test when host objects or suite acquisitions are left after `operation`;
@@ -50,6 +51,21 @@ protected:
     ScopedEnvironment support;
     Host::Workspace workspace;
 };
+
+// The Qt application as the plug-in brings it up inside the host (from its own Qt plug-in
+// folder), for the plug-in's code that shows dialogs; given back when the owner goes.
+class PluginApplication {
+public:
+    PluginApplication();
+    ~PluginApplication();
+    PluginApplication(const PluginApplication&) = delete;
+    PluginApplication& operator=(const PluginApplication&) = delete;
+};
+
+// Background 0 and the layers 1 to 7 of every kind the queries tell apart: One 1; Adjust
+// 2; a group 3 to 5 holding Inner 4, which is hidden; Empty 6; Shadow only 7 (effects, no
+// pixels).
+Host::Document LayerKindsDocument(Host::ColorMode mode, int depth);
 
 // The plug-in's references, as the host keeps them.
 Host::Reference LayerAt(uint32_t index);

@@ -1,10 +1,14 @@
 // The filter runner driving the test filter through dlopen as the host drives a filter:
 // the tile grid and progress, both depths, Continue-driven filters, cancel, failing
-// advanceState, error texts, bad requests, target layers and channels, big documents.
+// advanceState, error texts, bad requests, target layers and channels, the marquee, big
+// documents.
 #include "Host/FilterModule.h"
 #include "Host/FilterRunner.h"
 #include "HostSDK/HostErrors.h"
 #include "HostTestSupport.h"
+
+#include <cmath>
+#include <optional>
 
 namespace orv::Host {
 namespace {
@@ -158,6 +162,77 @@ TEST_F(FilterRunnerTest, FailedRunsLeaveTheLayerAsItWas)
         EXPECT_FALSE(report.reply);
         EXPECT_EQ(document.LayerAt(0).planes, original.planes);
     }
+}
+
+// Inside the rectangle every sample is inverted, outside it every sample is as it was.
+void ExpectInvertedInside(const Layer& result, const Layer& original, uint16_t max, const HostRect32& inside)
+{
+    for (size_t p = 0; p < original.planes.size(); ++p) {
+        SCOPED_TRACE(testing::Message() << "plane " << p);
+        int wrong = 0;
+        for (int y = 0; y < original.planes[p].Height(); ++y) {
+            for (int x = 0; x < original.planes[p].Width(); ++x) {
+                const bool in = y >= inside.top && y < inside.bottom && x >= inside.left && x < inside.right;
+                const uint16_t was = original.planes[p].Sample(x, y);
+                wrong += result.planes[p].Sample(x, y) != (in ? max - was : was);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(FilterRunnerTest, TheMarqueeIsTheFilterAreaAndNothingOutsideItChanges)
+{
+    struct Case {
+        const char* what;
+        std::optional<Bounds> marquee;
+        HostRect32 area;
+        const char* action;
+        int16_t tileSize;
+    } const cases[] = {
+        {"no marquee", std::nullopt, {0, 0, 37, 61}, "Invr", 16},
+        {"the whole image", Bounds{0, 0, 37, 61}, {0, 0, 37, 61}, "Invr", 16},
+        {"inside", Bounds{5, 7, 30, 50}, {5, 7, 30, 50}, "Invr", 16},
+        {"a pixel is in when its centre is", Bounds{4.5, 6.6, 30.4, 50.5}, {4, 7, 30, 50}, "Invr", 8},
+        {"partly outside the image", Bounds{-10, 40, 20, 100}, {0, 40, 20, 61}, "Cont", 7},
+        {"a filter writing beyond it", Bounds{10, 20, 25, 40}, {10, 20, 25, 40}, "Wide", 16},
+        {"no pixel of the image", Bounds{40, 0, 50, 61}, {0, 0, 0, 0}, "Invr", 16},
+        {"a side that is no number", Bounds{std::nan(""), 0, 10, 10}, {0, 0, 0, 0}, "Invr", 16},
+    };
+    for (const int depth : {8, 16}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << depth << " bits");
+            Document document = PatternDocument(ColorMode::CMYK, depth, 61, 37);
+            document.Marquee() = c.marquee;
+            EXPECT_EQ(FilterArea(document), c.area);
+            if (c.area.top >= c.area.bottom)
+                continue;
+            const Layer original = document.LayerAt(0);
+            FilterRunOptions options;
+            options.tileSize = c.tileSize;
+            const FilterRunReport report = Run(document, TestFilterAction(c.action), options);
+            ASSERT_EQ(report.result, noErr);
+            // Continue-driven tiles are served outside advanceState, which the report counts.
+            if (c.action == std::string("Invr")) {
+                ASSERT_FALSE(report.tiles.empty());
+                EXPECT_EQ(report.tiles.front().outRect.top, c.area.top);
+                EXPECT_EQ(report.tiles.back().outRect.right, c.area.right);
+            }
+            ExpectInvertedInside(document.LayerAt(0), original, document.MaxSample(), c.area);
+        }
+    }
+}
+
+TEST_F(FilterRunnerTest, AFailedRunInsideTheMarqueeLeavesTheLayerAsItWas)
+{
+    Document document = PatternDocument(ColorMode::CMYK, 16, 80, 60);
+    document.Marquee() = Bounds{10, 10, 50, 70};
+    const Layer original = document.LayerAt(0);
+    FilterRunOptions options;
+    options.tileSize = 16;
+    options.cancelAfterTiles = 4;
+    EXPECT_EQ(Run(document, TestFilterAction("Invr"), options).result, userCanceledErr);
+    EXPECT_EQ(document.LayerAt(0).planes, original.planes);
 }
 
 TEST_F(FilterRunnerTest, ReportsTheFiltersErrorText)

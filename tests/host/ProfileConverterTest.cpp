@@ -5,6 +5,7 @@
 #include "Host/Workspace.h"
 #include "HostSDK/HostErrors.h"
 #include "HostTestSupport.h"
+#include "ReferenceTransform.h"
 
 #include <lcms2.h>
 
@@ -13,6 +14,9 @@
 
 namespace orv::Host {
 namespace {
+
+using orv::test::FullToHost16;
+using orv::test::HostToFull16;
 
 const char* const kGhostscriptRgb = "/usr/share/color/icc/ghostscript/default_rgb.icc";
 const char* const kGhostscriptCmyk = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
@@ -32,10 +36,6 @@ std::string DescriptionOf(const std::string& path)
         cmsGetProfileInfoASCII(profile.get(), cmsInfoDescription, "en", "US", text, sizeof text);
     return text;
 }
-
-// The host's 16-bit values stretched to Little CMS's range and back, as the filter does.
-uint16_t ToFull(uint16_t host) { return static_cast<uint16_t>((uint32_t{host} * 131070u + 32767u) >> 16); }
-uint16_t ToHost(uint16_t full) { return static_cast<uint16_t>((uint32_t{full} * 32768u + 32768u) >> 16); }
 
 class ProfileConverterTest : public HostTest {
 protected:
@@ -147,14 +147,14 @@ TEST_F(ProfileConverterTest, OrdinaryProfilesConvertAsLittleCmsDoes)
                 uint8_t in8[3], out8[4];
                 for (size_t p = 0; p < 3; ++p) {
                     in8[p] = static_cast<uint8_t>(original.planes[p].Sample(x, y));
-                    in16[p] = ToFull(original.planes[p].Sample(x, y));
+                    in16[p] = HostToFull16(original.planes[p].Sample(x, y));
                 }
                 if (depth == 8)
                     cmsDoTransform(reference.get(), in8, out8, 1);
                 else
                     cmsDoTransform(reference.get(), in16, out16, 1);
                 for (size_t p = 0; p < 4; ++p) {
-                    const uint16_t expected = depth == 8 ? out8[p] : ToHost(out16[p]);
+                    const uint16_t expected = depth == 8 ? out8[p] : FullToHost16(out16[p]);
                     wrong += document.LayerAt(0).planes[p].Sample(x, y) != expected;
                 }
             }
@@ -167,7 +167,7 @@ TEST_F(ProfileConverterTest, OrdinaryProfilesConvertAsLittleCmsDoes)
 TEST_F(ProfileConverterTest, SixteenBitStretchIsExactBothWays)
 {
     for (uint32_t host = 0; host <= 32768; ++host)
-        ASSERT_EQ(ToHost(ToFull(static_cast<uint16_t>(host))), host);
+        ASSERT_EQ(FullToHost16(HostToFull16(static_cast<uint16_t>(host))), host);
 }
 
 TEST_F(ProfileConverterTest, RefusalsLeaveTheDocumentAsItWas)

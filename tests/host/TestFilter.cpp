@@ -4,7 +4,9 @@
 // 'Pfnm' names, so that orv-host can be driven through it.
 //
 // Actions: 'Invr' inverts every sample in Start, tile by tile; 'Copy' copies in to out;
-// 'Cont' inverts one tile per Continue call; 'Fail' fails with errReportString and the
+// 'Cont' inverts one tile per Continue call; 'Wide' inverts from the image's origin to the
+// filter rectangle's far corner in one tile, beyond the filter rectangle when that does not
+// start at the origin; 'Fail' fails with errReportString and the
 // text of 'Text'; 'Bad ' asks for a rectangle outside the image; 'Chan' answers the
 // channel list as 'Rslt', one character per channel: its type as a digit when it is
 // enabled and a target, else '-'. Instruction files: empty
@@ -196,6 +198,16 @@ void Start(FilterRecord* record)
     case FOUR_CHAR_ID("Cont"):
         RequestTile(record, 0);
         break;
+    case FOUR_CHAR_ID("Wide"): {
+        const HostRect32 area = GetFilterRect(record);
+        SetInRect(record, {0, 0, area.bottom, area.right});
+        SetOutRect(record, {0, 0, area.bottom, area.right});
+        record->inLoPlane = record->outLoPlane = 0;
+        record->inHiPlane = record->outHiPlane = static_cast<int16_t>(record->planes - 1);
+        Check(record->advanceState());
+        ProcessTile(record, true);
+        break;
+    }
     case FOUR_CHAR_ID("Fail"):
         throw Message{state.text};
     case FOUR_CHAR_ID("Wait"):

@@ -242,7 +242,15 @@ TEST_F(WorkspaceTest, FaultsFailTheGivenCallsTheGivenNumberOfTimes)
     EXPECT_EQ(Play(FOUR_CHAR_ID("slct"), select), noErr);
     EXPECT_EQ(document->TargetLayer(), 4);
 
-    ASSERT_EQ(workspace.Log().size(), 6u);
+    // A fault that lets calls through first.
+    workspace.InjectFault({CallKind::Get, FOUR_CHAR_ID("Dpth"), -7, 1, 2});
+    const Reference depth = Property(FOUR_CHAR_ID("Dpth"), TargetDocument());
+    Get(depth);
+    Get(depth);
+    Get(depth, -7);
+    Get(depth);
+
+    ASSERT_EQ(workspace.Log().size(), 10u);
     EXPECT_EQ(workspace.Log()[0].kind, CallKind::Get);
     EXPECT_EQ(workspace.Log()[0].result, -1234);
     EXPECT_EQ(workspace.Log()[4].ToText(), "play 'slct' option 2: 'null' reference ('Lyr ' index 4) -> -99");

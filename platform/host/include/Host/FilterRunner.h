@@ -1,7 +1,7 @@
 // Runs a filter plug-in on a document as the host plays a filter event: the record for
-// the target layer (all its targeted channels), Prepare, Start, Continue until the filter
-// asks for nothing more, Finish; tiles served through advanceState; and a report of
-// everything the filter asked for and answered.
+// the target layer (all its targeted channels) and the selected area, Prepare, Start,
+// Continue until the filter asks for nothing more, Finish; tiles served through
+// advanceState; and a report of everything the filter asked for and answered.
 #pragma once
 
 #include "Host/Descriptor.h"
@@ -77,6 +77,11 @@ struct FilterRunReport {
 
 struct FilterRunBuffers;
 
+// The pixels a filter run works on: those of the document's marquee that lie in the image
+// (a pixel is in the marquee when its centre is), else the whole image. Empty when the
+// marquee holds no pixel of the image.
+HostRect32 FilterArea(const Document& document);
+
 class FilterRunner {
 public:
     explicit FilterRunner(FilterModule& module);
@@ -85,7 +90,9 @@ public:
     FilterRunner& operator=(const FilterRunner&) = delete;
 
     // Runs the filter on the document's target layer with the event's descriptor. The
-    // layer changes only when the run succeeds; a failed or cancelled run leaves it as it was.
+    // filter reads the layer as it was before the run; what it writes back lands in the
+    // layer inside the filter area only, and only when the run succeeds: a failed or
+    // cancelled run leaves the layer as it was.
     FilterRunReport Run(Document& document, const Descriptor& parameters, const FilterRunOptions& options);
 
 private:

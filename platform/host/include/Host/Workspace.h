@@ -50,14 +50,15 @@ struct LoggedCall {
     std::string ToText() const;
 };
 
-// Makes the next `times` calls of a kind on an ID fail with the error, without effect.
-// The ID of a play is its event; of a get, the property its reference reads, or else the
-// class of the object it names; of a suspend-history, 0.
+// Makes the next `times` calls of a kind on an ID fail with the error, without effect,
+// once `after` of them went through. The ID of a play is its event; of a get, the property
+// its reference reads, or else the class of the object it names; of a suspend-history, 0.
 struct InjectedFault {
     CallKind kind = CallKind::Play;
     FourCharID id = 0;
     HostError error = 0;
     int times = 1;
+    int after = 0;
 };
 
 struct HistoryState {
@@ -144,6 +145,8 @@ private:
     int _suspended = 0;
     std::vector<PluginDescription> _plugins;
     std::map<std::string, std::unique_ptr<FilterModule>> _filters;
+    // One runner per loaded filter, so that its runs on the documents reuse their memory.
+    std::map<const FilterModule*, std::unique_ptr<FilterRunner>> _runners;
 };
 
 } // namespace orv::Host
