@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -149,7 +150,7 @@ void ModalBoxes::Look()
 {
     QTimer::singleShot(LookInterval, this, &ModalBoxes::Look);
     QWidget* widget = QApplication::activeModalWidget();
-    if (!widget || !widget->isVisible())
+    if (!widget || !widget->isVisible() || qobject_cast<QProgressDialog*>(widget))
         return;
     _met.push_back(Describe(*widget));
     const std::size_t index = _met.size() - 1;
