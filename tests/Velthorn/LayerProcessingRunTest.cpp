@@ -120,6 +120,14 @@ const DocumentRow kDocuments[] = {
          d.SelectLayers({});
      },
      {0, 1}, {0, 1}, {0, 1}, {0, 1}},
+    {"a locked and a hidden layer selected first beside a background",
+     [](Document& d) {
+         AddLayers(d, 3);
+         d.LayerAt(1).locks.all = true;
+         d.LayerAt(2).visible = false;
+         d.SelectLayers({1, 2, 3});
+     },
+     {3}, {2, 3}, {1, 2, 3}, {0, 1, 2, 3}},
     {"each of the four locks",
      [](Document& d) {
          AddLayers(d, 4);
@@ -398,8 +406,9 @@ INSTANTIATE_TEST_SUITE_P(ConversionRun, EveryDocumentTest, testing::ValuesIn(Eve
 // or filtered, so no layer stays unlocked and selection and visibility stay as they were.
 TEST_F(ConversionRunTest, WithoutTheLockTableTheRunEndsBeforeAnyLayerIsTouched)
 {
-    const DocumentRow& locks = kDocuments[7];
-    ASSERT_EQ(std::string(locks.name), "each of the four locks");
+    const DocumentRow& locks = *std::find_if(std::begin(kDocuments), std::end(kDocuments), [](const DocumentRow& row) {
+        return std::string(row.name) == "each of the four locks";
+    });
     for (const RunRow& run : {kRuns[0], kRuns[4]}) {
         SCOPED_TRACE(run.name);
         const ColorMode mode = run.conversionCase == CaseRgbToCmyk ? ColorMode::RGB : ColorMode::CMYK;
