@@ -6,6 +6,17 @@
 
 namespace orv::Host {
 
+namespace {
+
+// A plane of zeros is left as calloc gives it; any other fill is written.
+template <typename Samples>
+Samples Filled(size_t count, typename Samples::value_type fill)
+{
+    return fill == 0 ? Samples(count) : Samples(count, fill);
+}
+
+} // namespace
+
 PixelPlane::PixelPlane(int width, int height, int depth, uint16_t fill)
     : _width(width), _height(height), _depth(depth)
 {
@@ -13,9 +24,9 @@ PixelPlane::PixelPlane(int width, int height, int depth, uint16_t fill)
         throw std::invalid_argument("a plane cannot be " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (depth == 8)
-        _samples = std::vector<uint8_t>(count, static_cast<uint8_t>(fill));
+        _samples = Filled<Samples<uint8_t>>(count, static_cast<uint8_t>(fill));
     else if (depth == 16)
-        _samples = std::vector<uint16_t>(count, fill);
+        _samples = Filled<Samples<uint16_t>>(count, fill);
     else
         throw std::invalid_argument("a plane cannot have " + std::to_string(depth) + " bits per sample");
 }
