@@ -1,6 +1,12 @@
 // Sample storage of one plane, typed by depth.
 #include "Host/PixelPlane.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -16,6 +22,25 @@ Samples Filled(size_t count, typename Samples::value_type fill)
 }
 
 } // namespace
+
+void* PixelPlane::AllocateZeroed(size_t count, size_t size)
+{
+    void* const memory = std::calloc(count, size);
+    if (!memory)
+        throw std::bad_alloc();
+    // The whole pages inside the block; a kernel without the call faults them in one by one.
+    static const auto kPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(memory) + kPage - 1) & ~(kPage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(memory) + count * size) & ~(kPage - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    return memory;
+}
+
+void PixelPlane::Free(void* samples)
+{
+    std::free(samples);
+}
 
 PixelPlane::PixelPlane(int width, int height, int depth, uint16_t fill)
     : _width(width), _height(height), _depth(depth)

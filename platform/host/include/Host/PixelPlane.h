@@ -4,8 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -49,9 +47,12 @@ private:
     int _height;
     int _depth;
     // The samples come from calloc, whose large blocks are fresh zero pages: a plane of zeros
-    // costs no pass of its own, and its pages are faulted in by the first real write (planes
-    // are mostly written whole before they are read). Value-initialising an element is then
-    // left out: the vectors are made at their full size and never resized.
+    // costs no pass of its own (planes are mostly written whole before they are read), and
+    // value-initialising an element is left out (the vectors are made at their full size
+    // and never resized). Their pages are faulted in at once, one call for the whole block
+    // instead of a fault on the first write to each page.
+    static void* AllocateZeroed(size_t count, size_t size);
+    static void Free(void* samples);
     template <typename T>
     struct ZeroedAllocator {
         using value_type = T;
@@ -60,14 +61,8 @@ private:
         template <typename U>
         ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
 
-        T* allocate(size_t count)
-        {
-            void* memory = std::calloc(count, sizeof(T));
-            if (!memory)
-                throw std::bad_alloc();
-            return static_cast<T*>(memory);
-        }
-        void deallocate(T* samples, size_t) noexcept { std::free(samples); }
+        T* allocate(size_t count) { return static_cast<T*>(AllocateZeroed(count, sizeof(T))); }
+        void deallocate(T* samples, size_t) noexcept { Free(samples); }
 
         template <typename U>
         void construct(U*) noexcept {}
