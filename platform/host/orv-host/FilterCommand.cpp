@@ -9,6 +9,7 @@
 #include "Host/FilterRunner.h"
 #include "Host/PendingFile.h"
 #include "HostSDK/HostErrors.h"
+#include "ProgramPaths.h"
 #include "ProgressBar.h"
 
 #include <CLI/CLI.hpp>
@@ -64,16 +65,6 @@ std::string ProfileFolder()
     const char* support = std::getenv("ORV_SUPPORT_DIR");
     const std::string folder = support && *support ? support : "/Library/Application Support/ORV";
     return folder + "/Profiles";
-}
-
-// Tiderun in the lib folder beside this program's bin folder, as the build lays them out.
-std::string DefaultPluginPath()
-{
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return "Tiderun.so";
-    return (program.parent_path().parent_path() / "lib" / "Tiderun.so").string();
 }
 
 // The descriptor the conversion command sends for each layer.
@@ -202,7 +193,7 @@ CLI::App* FilterCommand::AddTo(CLI::App& program, FilterCommandOptions& options)
     CLI::App* filter = program.add_subcommand(
         "filter", "Converts a TIFF image through the conversion filter as the conversion command plays it on a flat "
                   "document, and writes the result with the conversion profile's target ICC profile.");
-    options.pluginPath = DefaultPluginPath();
+    options.pluginPath = (std::filesystem::path(PluginFolder()) / "Tiderun.so").string();
     // An option given twice takes its last value.
     filter->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     filter->add_option("--profile", options.profilePath, "The conversion profile (.vz4x)")

@@ -1,4 +1,5 @@
 // orv-host: runs the suite's plug-ins in the stand-in host from the command line.
+#include "ConvertCommand.h"
 #include "FilterCommand.h"
 #include "Host/PendingFile.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    using orv::Host::ConvertCommand;
     using orv::Host::FilterCommand;
     // An interrupted run leaves no half-written output behind.
     orv::Host::RemovePendingFilesOnSignals();
@@ -16,14 +18,20 @@ int main(int argc, char** argv)
     program.require_subcommand(1);
     orv::Host::FilterCommandOptions filterOptions;
     FilterCommand::AddTo(program, filterOptions);
+    orv::Host::ConvertCommandOptions convertOptions;
+    CLI::App* convert = ConvertCommand::AddTo(program, convertOptions);
     try {
         program.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         // Help is asked for and printed; anything else is a command line that cannot run.
         if (error.get_exit_code() == 0)
             return program.exit(error);
-        std::cerr << "orv-host: " << error.what() << "\n\n" << program.help();
+        // The help of the sub-command that was asked for, if it got that far.
+        const std::vector<CLI::App*> parsed = program.get_subcommands();
+        std::cerr << "orv-host: " << error.what() << "\n\n" << (parsed.empty() ? program.help() : parsed.back()->help());
         return 2;
     }
+    if (convert->parsed())
+        return ConvertCommand(convertOptions).Run();
     return FilterCommand(filterOptions).Run();
 }
