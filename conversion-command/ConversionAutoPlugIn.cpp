@@ -1,20 +1,50 @@
 // The command object: its life, the dispatch of the command's messages with the
-// translation of what is thrown below them, and the installation of the linear ICC profiles.
+// translation of what is thrown below them, the Do It as one history state of the host,
+// the About command and the installation of the linear ICC profiles.
 #include "ConversionAutoPlugIn.h"
 
+#include "HostObject.h"
 #include "HostSuites.h"
+#include "ProfileCatalog.h"
 
-#include "HostSDK/HostErrors.h"
+#include "Quenmark/AboutDialog.h"
 #include "Quenmark/Environment.h"
 #include "Quenmark/Logger.h"
 
 #include <QFile>
 
+int32_t gError = 0;
+
 namespace {
 
 constexpr int kParm = static_cast<int>(FOUR_CHAR_ID("Parm"));
+constexpr int kFbar = static_cast<int>(FOUR_CHAR_ID("fbar"));
+
+void Check(HostError error)
+{
+    if (error != 0)
+        throw static_cast<int>(error);
+}
 
 } // namespace
+
+// The suspend-history callback: the host runs it on the target document, and what the run
+// does becomes one history state. Nothing thrown may reach the host.
+static int32_t Execute(void* data)
+{
+    if (!data) {
+        gError = kParm;
+        return gError;
+    }
+    try {
+        gError = static_cast<ConversionAutoPlugIn*>(data)->Execute();
+    } catch (int error) {
+        gError = error;
+    } catch (...) {
+        gError = kFbar;
+    }
+    return gError;
+}
 
 ConversionAutoPlugIn::ConversionAutoPlugIn() = default;
 
@@ -28,10 +58,12 @@ int ConversionAutoPlugIn::Main(const char* caller, const char* selector, Automat
     gBasicSuite = message->basicSuite;
     gPluginRef = message->plugin;
     try {
+        if (gBasicSuite->IsEqual(caller, kCallerInterface) && gBasicSuite->IsEqual(selector, kSelectorAbout)) {
+            DoAbout();
+            return 0;
+        }
         if (gBasicSuite->IsEqual(caller, kCallerActions) && gBasicSuite->IsEqual(selector, kSelectorDoIt))
             return DoIt(message);
-        // About, Startup and every other message: nothing to do (the About dialog comes
-        // with the profile catalog).
         return 0;
     } catch (int error) {
         return error;
@@ -40,12 +72,44 @@ int ConversionAutoPlugIn::Main(const char* caller, const char* selector, Automat
     }
 }
 
-int ConversionAutoPlugIn::DoIt(AutomationMessage*)
+int ConversionAutoPlugIn::DoIt(AutomationMessage* message)
 {
-    // This build carries no conversion run yet: the command refuses, as it refuses any run
-    // it cannot do, rather than tell the host that it converted.
-    Logger::WriteToLog(QStringLiteral("Dravelin DoIt: FAILED - no conversion run in this build"));
-    return userCanceledErr;
+    OwnedReference document;
+    Check(document.Make());
+    // Acquired before there is a name to release, so that its release cannot fail.
+    ZStringSuite();
+    OwnedZString name;
+    Check(UIHooksSuite()->GetPluginName(message->plugin, name.Receive()));
+
+    // Borrowed for this message only.
+    struct Borrowed {
+        ActionParameters*& parameters;
+        ~Borrowed() { parameters = nullptr; }
+    } borrowed{actionParameters};
+    actionParameters = message->actionParameters;
+    Check(ReadScriptParameters());
+
+    Check(ReferenceSuite()->PutEnumerated(document.get(), FOUR_CHAR_ID("Dcmn"), FOUR_CHAR_ID("Ordn"),
+                                          FOUR_CHAR_ID("Trgt")));
+    const HostError suspended = ControlSuite()->SuspendHistory(document.get(), &::Execute, this, name.get());
+
+    int32_t result = gError;
+    gError = 0;
+    // A history state that the host did not open ran nothing: that is no success.
+    if (result == 0)
+        result = suspended;
+    return result;
+}
+
+void ConversionAutoPlugIn::DoAbout()
+{
+    InitSyncAndLoadProfileCatalog();
+    AboutDialog about(nullptr, tr("ORV Dravelin"), true);
+    if (about.exec() != QDialog::Accepted)
+        return;
+    CopyMissingIccProfiles();
+    if (profileCatalog)
+        profileCatalog->DownloadAllLatestProfileVersionsIfPossible();
 }
 
 void ConversionAutoPlugIn::CopyMissingIccProfiles()

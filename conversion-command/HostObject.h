@@ -1,5 +1,5 @@
 // Scope-bound owners of the host objects that one operation makes or is handed (action
-// descriptors, references, lists and alias handles): each is freed through its suite when
+// descriptors, references, lists, alias handles and Z-strings): each is freed through its suite when
 // the owner goes, on every path, also when an exception passes.
 #pragma once
 
@@ -24,6 +24,13 @@ public:
     // Where a get, a play or a read puts the new object that it hands over.
     Ref* Receive() { return &_ref; }
     Ref get() const { return _ref; }
+    // Hands the object over to whoever keeps it from now on; the owner holds nothing.
+    Ref Release()
+    {
+        Ref ref = _ref;
+        _ref = nullptr;
+        return ref;
+    }
 
 private:
     Ref _ref = nullptr;
@@ -53,7 +60,14 @@ struct AliasKind {
     static void Free(Ref ref) { HandleSuite()->Dispose(ref); }
 };
 
+// Z-strings come from the host's calls that answer one (the plug-in's name).
+struct ZStringKind {
+    using Ref = ZStringRef;
+    static void Free(Ref ref) { ZStringSuite()->Release(ref); }
+};
+
 using OwnedDescriptor = HostObject<DescriptorKind>;
 using OwnedReference = HostObject<ReferenceKind>;
 using OwnedList = HostObject<ListKind>;
 using OwnedAlias = HostObject<AliasKind>;
+using OwnedZString = HostObject<ZStringKind>;

@@ -30,3 +30,13 @@ const HandleSuiteProcs* HandleSuite()
 {
     return PIUSuite<HandleSuiteProcs>(gBasicSuite, kHandleSuiteName, kHandleSuiteVersion);
 }
+
+const UIHooksSuiteProcs* UIHooksSuite()
+{
+    return PIUSuite<UIHooksSuiteProcs>(gBasicSuite, kUIHooksSuiteName, kUIHooksSuiteVersion);
+}
+
+const ZStringSuiteProcs* ZStringSuite()
+{
+    return PIUSuite<ZStringSuiteProcs>(gBasicSuite, kZStringSuiteName, kZStringSuiteVersion);
+}

@@ -10,6 +10,8 @@
 #include "HostSDK/BasicSuite.h"
 #include "HostSDK/HandleSuite.h"
 #include "HostSDK/HostTypes.h"
+#include "HostSDK/UIHooksSuite.h"
+#include "HostSDK/ZStringSuite.h"
 
 extern const HostBasicSuite* gBasicSuite;
 extern PluginRef gPluginRef;
@@ -21,3 +23,5 @@ const ActionReferenceProcs* ReferenceSuite();
 const ActionListProcs* ListSuite();
 const ActionControlProcs* ControlSuite();
 const HandleSuiteProcs* HandleSuite();
+const UIHooksSuiteProcs* UIHooksSuite();
+const ZStringSuiteProcs* ZStringSuite();

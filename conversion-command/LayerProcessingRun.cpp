@@ -95,8 +95,10 @@ std::vector<int32_t> LayerProcessing::WorkList(ConversionCase conversionCase, bo
     std::vector<int32_t> work;
     for (size_t entry = 0; entry < processLayers.size(); ++entry) {
         const int32_t layer = processLayers[entry];
-        // With a background layer the first entry stays unchecked.
-        if (entry == 0 && hasBackground) {
+        // The background layer goes first and unchecked: a host reports it locked by its
+        // nature. Any other first entry is checked like the rest, so that a locked or
+        // hidden layer the user selected is not converted against the options.
+        if (entry == 0 && hasBackground && layer == 0) {
             work.push_back(layer);
             continue;
         }

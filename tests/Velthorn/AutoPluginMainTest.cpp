@@ -22,7 +22,7 @@ using orv::test::LogMessagesSince;
 using orv::test::LogSize;
 
 constexpr int kParm = static_cast<int>(FOUR_CHAR_ID("Parm"));
-const char kDoItRefused[] = "Dravelin DoIt: FAILED - no conversion run in this build";
+const char kRunStart[] = "Dravelin Execute Start";
 
 std::vector<std::string> CallLines(const std::string& caller, const std::string& selector,
                                    const std::vector<std::string>& inBetween)
@@ -94,6 +94,8 @@ TEST_F(AutoPluginMainTest, LoadingBringsQtUpFromThePlugInsFolderBesideTheLibrari
     EXPECT_EQ(lines, expected);
 }
 
+// About and Do It show boxes and run the command: the command's own tests answer them
+// (AboutCommandTest and the Command*Test files).
 TEST_F(AutoPluginMainTest, EveryMessageIsLoggedAndAnswered)
 {
     struct Row {
@@ -106,9 +108,7 @@ TEST_F(AutoPluginMainTest, EveryMessageIsLoggedAndAnswered)
         {"SP Access", "Reload", 0, {}},
         {"SP Access", "Something else", 0, {}},
         {"SP Interface", "Startup", 0, {}},
-        {"SP Interface", "About", 0, {}},
         {"SP Interface", "Something else", 0, {}},
-        {"PS Photoshop", "Do It", userCanceledErr, {kDoItRefused}},
         {"PS Photoshop", "Something else", 0, {}},
         {"Another caller", "Do It", 0, {}},
         {"", "", 0, {}},
@@ -128,28 +128,6 @@ TEST_F(AutoPluginMainTest, EveryMessageIsLoggedAndAnswered)
         EXPECT_EQ(QCoreApplication::instance(), application);
         ExpectNoLiveHostObjects(std::string(row.caller) + "/" + row.selector);
     }
-}
-
-TEST_F(AutoPluginMainTest, DoItTellsTheHostThatNothingWasConverted)
-{
-    const orv::Host::Document before = *document;
-    const auto plugin = Load();
-    ASSERT_TRUE(plugin);
-    orv::Host::Descriptor recorded;
-    recorded.PutString(FOUR_CHAR_ID("Pfnm"), "Zeitung.vz4x");
-    for (int32_t option : {playOptionDisplayWhenNeeded, playOptionDisplay, playOptionSilent}) {
-        SCOPED_TRACE(option);
-        const size_t mark = LogSize();
-        const orv::Host::DoItResult done = plugin->DoIt(option, recorded);
-        EXPECT_EQ(done.result, userCanceledErr);
-        ASSERT_TRUE(done.descriptor) << "the recorded parameters stay the host's";
-        EXPECT_EQ(*done.descriptor, recorded);
-        EXPECT_EQ(Count(LogMessagesSince(mark), kDoItRefused), 1u);
-        ExpectNoLiveHostObjects("Do It");
-    }
-    EXPECT_TRUE(*document == before);
-    EXPECT_TRUE(workspace.History().empty());
-    EXPECT_TRUE(Plays().empty()) << orv::test::PlaysText(Plays());
 }
 
 TEST_F(AutoPluginMainTest, ASecondReloadTakesNoSecondReferenceAndMakesNoSecondCommand)
@@ -186,10 +164,10 @@ TEST_F(AutoPluginMainTest, ShutdownUnloadAndReloadStartAgain)
     const size_t mark = LogSize();
     EXPECT_EQ(plugin->Send("SP Access", "Reload", nullptr), 0);
     EXPECT_NE(QCoreApplication::instance(), nullptr);
-    EXPECT_EQ(plugin->Send("PS Photoshop", "Do It", &parameters), userCanceledErr) << "a new command object";
+    EXPECT_EQ(plugin->Send("SP Interface", "Shutdown", nullptr), 0);
     const auto lines = LogMessagesSince(mark);
     EXPECT_EQ(Count(lines, "QT Application created"), 1u);
-    EXPECT_EQ(Count(lines, kDoItRefused), 1u);
+    EXPECT_EQ(Count(lines, "Dravelin Destructor"), 1u) << "a new command object";
     ExpectNoLiveHostObjects("the messages");
 }
 
@@ -227,7 +205,7 @@ TEST_F(EntryPointTest, MessagesBeforeAnyReloadDoNothing)
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
     const auto lines = LogMessagesSince(mark);
     EXPECT_EQ(Count(lines, "Dravelin Call Start - Caller SP Interface Selector About"), 1u);
-    EXPECT_EQ(Count(lines, kDoItRefused), 0u);
+    EXPECT_EQ(Count(lines, kRunStart), 0u);
     EXPECT_EQ(Count(lines, "Dravelin Destructor"), 0u);
     EXPECT_EQ(Count(lines, "QT Application deleted"), 0u);
     ExpectNoLiveHostObjects("the messages");

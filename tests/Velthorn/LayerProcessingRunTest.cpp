@@ -10,7 +10,8 @@
 #include "LayerProcessing.h"
 #include "VelthornTestSupport.h"
 
-#include "ReferenceTransform.h"
+#include "ReferencePlanes.h"
+#include "SampleProfiles.h"
 #include "SpreadSamples.h"
 
 #include "Host/FilterRunner.h"
@@ -35,13 +36,13 @@ using orv::Host::Bounds;
 using orv::Host::CallKind;
 using orv::Host::ColorMode;
 using orv::Host::Document;
-using orv::Host::IccProfile;
 using orv::Host::Layer;
 using orv::Host::LayerKind;
 using orv::Host::PixelPlane;
 using orv::Host::TypeIDOf;
-using orv::test::FullToHost16;
-using orv::test::HostToFull16;
+using orv::test::HostSampleFormat;
+using orv::test::PlaneDifference;
+using orv::test::ReferencePlanes;
 using orv::test::ReferenceTransform;
 
 using Indices = std::vector<int32_t>;
@@ -119,6 +120,14 @@ const DocumentRow kDocuments[] = {
          d.SelectLayers({});
      },
      {0, 1}, {0, 1}, {0, 1}, {0, 1}},
+    {"a locked and a hidden layer selected first beside a background",
+     [](Document& d) {
+         AddLayers(d, 3);
+         d.LayerAt(1).locks.all = true;
+         d.LayerAt(2).visible = false;
+         d.SelectLayers({1, 2, 3});
+     },
+     {3}, {2, 3}, {1, 2, 3}, {0, 1, 2, 3}},
     {"each of the four locks",
      [](Document& d) {
          AddLayers(d, 4);
@@ -188,12 +197,6 @@ bool Contains(const Indices& indices, int index)
     return std::find(indices.begin(), indices.end(), index) != indices.end();
 }
 
-std::vector<unsigned char> FileBytes(const std::string& path)
-{
-    const std::string text = orv::test::ReadText(path);
-    return {text.begin(), text.end()};
-}
-
 // A document of the row in the run's colour mode, every layer's samples spread over the
 // depth's range and the usual profile of its mode assigned.
 Document MakeDocument(const DocumentRow& row, ColorMode mode, int depth)
@@ -202,49 +205,8 @@ Document MakeDocument(const DocumentRow& row, ColorMode mode, int depth)
     row.build(document);
     for (int index = document.FirstIndex(); index <= document.LayerCount(); ++index)
         orv::test::FillSpread(document, index);
-    document.Profile() = mode == ColorMode::CMYK
-                             ? IccProfile{"ISO Coated v2 300% (basICColor)", FileBytes(Sample("icc/ISOcoated_v2_300_bas.icc"))}
-                             : IccProfile{"sRGB built-in", FileBytes(Sample("icc/sRGB.icc"))};
+    document.Profile() = orv::test::SampleIccProfile(mode);
     return document;
-}
-
-// What Little CMS makes of a layer's planes: CMYK in the host's form (0 = full ink) as the
-// reversed formats take it, 16 bits stretched as the filter stretches them.
-std::vector<PixelPlane> Reference(const ReferenceTransform& transform, const std::vector<PixelPlane>& planes,
-                                  size_t outPlanes)
-{
-    const int width = planes[0].Width(), height = planes[0].Height(), depth = planes[0].Depth();
-    const size_t inPlanes = planes.size();
-    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    std::vector<uint16_t> in(pixels * inPlanes), out(pixels * outPlanes);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            for (size_t p = 0; p < inPlanes; ++p) {
-                const uint16_t sample = planes[p].Sample(x, y);
-                in[(static_cast<size_t>(y) * width + x) * inPlanes + p] = depth == 8 ? sample : HostToFull16(sample);
-            }
-    if (depth == 8) {
-        const std::vector<uint8_t> in8(in.begin(), in.end());
-        std::vector<uint8_t> out8(out.size());
-        transform.Apply(in8.data(), out8.data(), static_cast<cmsUInt32Number>(pixels));
-        std::copy(out8.begin(), out8.end(), out.begin());
-    } else {
-        transform.Apply(in.data(), out.data(), static_cast<cmsUInt32Number>(pixels));
-        std::transform(out.begin(), out.end(), out.begin(), FullToHost16);
-    }
-    std::vector<PixelPlane> result(outPlanes, PixelPlane(width, height, depth, 0));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            for (size_t p = 0; p < outPlanes; ++p)
-                result[p].SetSample(x, y, out[(static_cast<size_t>(y) * width + x) * outPlanes + p]);
-    return result;
-}
-
-cmsUInt32Number Format(bool cmyk, int depth)
-{
-    if (cmyk)
-        return depth == 8 ? TYPE_CMYK_8_REV : TYPE_CMYK_16_REV;
-    return depth == 8 ? TYPE_RGB_8 : TYPE_RGB_16;
 }
 
 // The planes the linear profiles' moves carry a layer to, without conversion: RGB into
@@ -269,23 +231,6 @@ std::vector<PixelPlane> Inside(const std::vector<PixelPlane>& converted, const s
             for (int x = area.left; x < area.right; ++x)
                 result[p].SetSample(x, y, converted[p].Sample(x, y));
     return result;
-}
-
-// Where the planes differ: nothing, or the first sample and how many.
-std::string Difference(const std::vector<PixelPlane>& actual, const std::vector<PixelPlane>& expected)
-{
-    if (actual.size() != expected.size())
-        return std::to_string(actual.size()) + " planes instead of " + std::to_string(expected.size());
-    size_t count = 0;
-    std::string first;
-    for (size_t p = 0; p < actual.size(); ++p)
-        for (int y = 0; y < actual[p].Height(); ++y)
-            for (int x = 0; x < actual[p].Width(); ++x)
-                if (actual[p].Sample(x, y) != expected[p].Sample(x, y) && count++ == 0)
-                    first = "plane " + std::to_string(p) + " at " + std::to_string(x) + ", " + std::to_string(y) + ": " +
-                            std::to_string(actual[p].Sample(x, y)) + " instead of " +
-                            std::to_string(expected[p].Sample(x, y));
-    return count == 0 ? std::string() : std::to_string(count) + " samples differ, first " + first;
 }
 
 class ConversionRunTest : public orv::test::HostTest {
@@ -348,7 +293,7 @@ Document Expected(const Document& original, const DocumentRow& row, const RunRow
     const bool cmykIn = run.conversionCase != CaseRgbToCmyk;
     const bool cmykOut = run.conversionCase != CaseCmykToRgb;
     const ReferenceTransform transform(Sample(std::string("profiles/") + run.profile + ".vz4x"),
-                                       Format(cmykIn, original.Depth()), Format(cmykOut, original.Depth()));
+                                       HostSampleFormat(cmykIn, original.Depth()), HostSampleFormat(cmykOut, original.Depth()));
     // CMYK to CMYK keeps the marquee and works inside it; the RGB cases drop it first.
     const HostRect32 area = run.conversionCase == CaseCmykToCmyk ? orv::Host::FilterArea(original)
                                                                  : HostRect32{0, 0, kHeight, kWidth};
@@ -362,7 +307,7 @@ Document Expected(const Document& original, const DocumentRow& row, const RunRow
         const Layer& layer = original.LayerAt(index);
         Layer& result = expected.LayerAt(index);
         if (!layer.planes.empty() && Contains(converted, index))
-            result.planes = Inside(Reference(transform, layer.planes, cmykOut ? 4 : 3), result.planes, area);
+            result.planes = Inside(ReferencePlanes(transform, layer.planes, cmykOut ? 4 : 3), result.planes, area);
         // The RGB cases rasterise the layers with smart filters that they convert.
         if (run.conversionCase != CaseCmykToCmyk && Contains(row.every, index))
             result.hasSmartFilters = false;
@@ -394,7 +339,7 @@ void ExpectConverted(const Document& actual, const Document& expected)
         EXPECT_EQ(layer.kind, wanted.kind);
         EXPECT_EQ(layer.bounds, wanted.bounds);
         EXPECT_EQ(layer.effects, wanted.effects);
-        EXPECT_EQ(Difference(layer.planes, wanted.planes), "");
+        EXPECT_EQ(PlaneDifference(layer.planes, wanted.planes), "");
     }
 }
 
@@ -461,8 +406,9 @@ INSTANTIATE_TEST_SUITE_P(ConversionRun, EveryDocumentTest, testing::ValuesIn(Eve
 // or filtered, so no layer stays unlocked and selection and visibility stay as they were.
 TEST_F(ConversionRunTest, WithoutTheLockTableTheRunEndsBeforeAnyLayerIsTouched)
 {
-    const DocumentRow& locks = kDocuments[7];
-    ASSERT_EQ(std::string(locks.name), "each of the four locks");
+    const DocumentRow& locks = *std::find_if(std::begin(kDocuments), std::end(kDocuments), [](const DocumentRow& row) {
+        return std::string(row.name) == "each of the four locks";
+    });
     for (const RunRow& run : {kRuns[0], kRuns[4]}) {
         SCOPED_TRACE(run.name);
         const ColorMode mode = run.conversionCase == CaseRgbToCmyk ? ColorMode::RGB : ColorMode::CMYK;
@@ -494,7 +440,7 @@ TEST_F(ConversionRunTest, WithoutTheLockTableTheRunEndsBeforeAnyLayerIsTouched)
                 SCOPED_TRACE("layer " + std::to_string(index));
                 EXPECT_EQ(document.LayerAt(index).locks, original.LayerAt(index).locks);
                 EXPECT_EQ(document.LayerAt(index).visible, original.LayerAt(index).visible);
-                EXPECT_EQ(Difference(document.LayerAt(index).planes, Carried(original.LayerAt(index).planes, run.conversionCase)), "");
+                EXPECT_EQ(PlaneDifference(document.LayerAt(index).planes, Carried(original.LayerAt(index).planes, run.conversionCase)), "");
             }
         }
         ASSERT_TRUE(workspace.Undo());

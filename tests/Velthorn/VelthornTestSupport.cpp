@@ -22,6 +22,11 @@ void PrintTo(const LiveObjectCounts& counts, std::ostream* out)
          << " suites";
 }
 
+void PrintTo(const Descriptor& descriptor, std::ostream* out)
+{
+    *out << descriptor.ToText();
+}
+
 } // namespace orv::Host
 
 namespace orv::test {

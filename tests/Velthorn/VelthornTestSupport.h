@@ -23,6 +23,8 @@
 
 namespace orv::Host {
 void PrintTo(const LiveObjectCounts& counts, std::ostream* out);
+// Failures show descriptors as their text.
+void PrintTo(const Descriptor& descriptor, std::ostream* out);
 } // namespace orv::Host
 
 namespace orv::test {

@@ -3,7 +3,8 @@
 // of a list (press a named button, fill in and open a file dialog, or run any action on
 // it). Nested modal widgets (a file dialog opened from a dialog) are served too. A modal
 // widget that meets no answer is recorded, fails the test and is rejected, so that no
-// test hangs. Needs a Qt widget application.
+// test hangs. Progress dialogs are passed over: nobody answers them, they close when their
+// work ends. Needs a Qt widget application.
 #pragma once
 
 #include "Host/ModalBox.h"

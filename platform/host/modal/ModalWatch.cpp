@@ -2,6 +2,7 @@
 #include "Host/ModalWatch.h"
 
 #include <QApplication>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -23,7 +24,7 @@ void ModalWatch::Look()
 {
     QTimer::singleShot(kLookInterval, this, &ModalWatch::Look);
     QWidget* widget = QApplication::activeModalWidget();
-    if (widget && widget->isVisible())
+    if (widget && widget->isVisible() && !qobject_cast<QProgressDialog*>(widget))
         _handler(*widget);
 }
 

@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 
 #include <algorithm>
@@ -76,8 +75,6 @@ RunBoxes::RunBoxes(bool answer, std::ostream& out)
 
 void RunBoxes::Serve(QWidget& widget)
 {
-    if (qobject_cast<QProgressDialog*>(&widget))
-        return;
     _seen.erase(std::remove_if(_seen.begin(), _seen.end(), [](const QPointer<QWidget>& seen) { return seen.isNull(); }),
                 _seen.end());
     if (std::find(_seen.begin(), _seen.end(), &widget) != _seen.end())

@@ -1,7 +1,8 @@
 // Looks at the active modal widget a hundred times a second while the event loop turns
 // (as it does inside a modal widget's exec()) and hands it to a handler. The next look is
 // armed before the handler runs, so that a modal widget that the handler opens is handed
-// over from inside it. Needs a Qt application.
+// over from inside it. Progress dialogs are passed over: nobody answers them, they close
+// when their work ends. Needs a Qt application.
 #pragma once
 
 #include <QObject>
