@@ -13,6 +13,7 @@
 
 #include <dlfcn.h>
 
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 
@@ -20,14 +21,14 @@ namespace orv::Host {
 
 namespace {
 
-// A bar for each filter run that reports progress, named after its place in the run.
+// A bar for each filter run that reports progress, named after the layer it converts.
 class RunProgress {
 public:
-    void Report(size_t run, int32_t done, int32_t total)
+    void Report(size_t run, const std::string& layer, int32_t done, int32_t total)
     {
         if (!_bar || _run != run) {
             _bar.reset();
-            _bar = std::make_unique<ProgressBar>("Converting layer " + std::to_string(run));
+            _bar = std::make_unique<ProgressBar>("Converting " + layer);
             _run = run;
         }
         _bar->Update(done, total);
@@ -38,6 +39,15 @@ private:
     std::unique_ptr<ProgressBar> _bar;
     size_t _run = 0;
 };
+
+// The layer that a filter run works on: the active document's target layer.
+std::string TargetLayerName(Workspace& workspace)
+{
+    const Document* document = workspace.ActiveDocument();
+    if (!document || document->IsFlat())
+        return "the image";
+    return "\"" + document->LayerAt(document->TargetLayer()).name + "\"";
+}
 
 const PluginDescription& AutomationPluginOf(const Workspace& workspace, const std::string& folder)
 {
@@ -55,6 +65,15 @@ const PluginDescription& AutomationPluginOf(const Workspace& workspace, const st
 void KeepMapped(const std::string& module)
 {
     dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+// Qt's own messages pass on to standard error but for the one that its offscreen platform
+// gives for every dialog it shows, which says nothing to the user.
+void PassQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << std::endl;
 }
 
 // How often the log is looked at while the plug-in's event loop turns.
@@ -77,7 +96,8 @@ CommandOutcome RunCommand(std::optional<Document> document, const CommandRunOpti
     workspaceOptions.pluginFolder = options.pluginFolder;
     workspaceOptions.filterRun.onProgress = [&progress, &poll](int32_t done, int32_t total) {
         // The runs so far are recorded once they end: this one comes next.
-        progress.Report(Workspace::Current()->FilterRuns().size() + 1, done, total);
+        Workspace& workspace = *Workspace::Current();
+        progress.Report(workspace.FilterRuns().size() + 1, TargetLayerName(workspace), done, total);
         poll();
     };
     Workspace workspace(workspaceOptions);
@@ -87,11 +107,12 @@ CommandOutcome RunCommand(std::optional<Document> document, const CommandRunOpti
     const PluginDescription& description = AutomationPluginOf(workspace, options.pluginFolder);
 
     CommandOutcome outcome;
+    qInstallMessageHandler(PassQtMessage);
     {
         AutomationPlugin plugin(description);
         KeepMapped(description.modulePath);
         // The plug-in has brought up its Qt application; these go before it does.
-        RunBoxes boxes(options.answerBoxes, out);
+        RunBoxes boxes(options.answerBoxes, out, poll);
         QTimer logTimer;
         QObject::connect(&logTimer, &QTimer::timeout, poll);
         logTimer.start(kLogInterval);

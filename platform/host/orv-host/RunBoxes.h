@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -19,7 +20,8 @@ namespace orv::Host {
 
 class RunBoxes {
 public:
-    RunBoxes(bool answer, std::ostream& out);
+    // beforePrint runs before a box is printed, so that what led to it is printed first.
+    RunBoxes(bool answer, std::ostream& out, std::function<void()> beforePrint);
     RunBoxes(const RunBoxes&) = delete;
     RunBoxes& operator=(const RunBoxes&) = delete;
 
@@ -31,6 +33,7 @@ private:
 
     bool _answer;
     std::ostream& _out;
+    std::function<void()> _beforePrint;
     std::vector<ModalBox> _met;
     // The widgets printed already; a box stays active for a moment after its answer.
     std::vector<QPointer<QWidget>> _seen;
