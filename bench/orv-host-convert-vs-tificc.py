@@ -60,12 +60,8 @@ def write_document(work, shared, icc):
 
 
 def main():
-    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/release"))
-    orv_host = os.path.join(build, "bin/orv-host")
-    for program in ("tificc", "tiffcp"):
-        if not shutil.which(program):
-            sys.exit(program + " is missing (tools/install-packages.sh installs it)")
     shared = filter_benchmark()
+    orv_host = shared.orv_host_program()
     with open(SOURCE_ICC, "rb") as icc_file:
         icc = icc_file.read()
     with tempfile.TemporaryDirectory(prefix="orv-host-convert-vs-tificc-") as work:

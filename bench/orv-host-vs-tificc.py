@@ -125,12 +125,18 @@ def best_times(jobs, environment):
     return best
 
 
-def main():
+def orv_host_program():
+    """orv-host of the build that the command line names (build/release unless it names
+    one), once the tools that the comparison needs are there."""
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/release"))
-    orv_host = os.path.join(build, "bin/orv-host")
     for program in ("tificc", "tiffcp"):
         if not shutil.which(program):
             sys.exit(program + " is missing (tools/install-packages.sh installs it)")
+    return os.path.join(build, "bin/orv-host")
+
+
+def main():
+    orv_host = orv_host_program()
     with open(SOURCE_ICC, "rb") as icc_file:
         icc = icc_file.read()
     with tempfile.TemporaryDirectory(prefix="orv-host-vs-tificc-") as work:

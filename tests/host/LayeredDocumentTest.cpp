@@ -154,6 +154,11 @@ TEST_F(LayeredDocumentFiles, RefusesManifestsThatAreNone)
     Image("a.tif", ColorMode::RGB, 8, 6, 4);
     const std::string pixels = R"({"name": "A", "kind": "pixels", "file": "a.tif"})";
     const std::string adjustment = R"({"name": "T", "kind": "adjustment"})";
+    // A manifest without layers whose mode, depth and width are as given.
+    const auto Top = [](const std::string& mode, const std::string& depth, const std::string& width) {
+        return R"({"format": "orv-layered-document", "version": 1, "mode": )" + mode + R"(, "depth": )" + depth +
+               R"(, "width": )" + width + R"(, "height": 4, "layers": []})";
+    };
     struct Row {
         const char* what;
         std::string text;
@@ -168,22 +173,10 @@ TEST_F(LayeredDocumentFiles, RefusesManifestsThatAreNone)
         {"an unknown key", ManifestText(pixels, R"(, "colour": "red")"), "the manifest: unknown key \"colour\""},
         {"a key missing", R"({"format": "orv-layered-document", "version": 1, "mode": "RGB"})",
          "the key \"depth\" is missing"},
-        {"a colour mode it cannot hold",
-         R"({"format": "orv-layered-document", "version": 1, "mode": "Lab", "depth": 8, "width": 6, "height": 4,
-             "layers": []})",
-         "mode: \"Lab\" is not a colour mode (RGB, CMYK)"},
-        {"another depth",
-         R"({"format": "orv-layered-document", "version": 1, "mode": "RGB", "depth": 12, "width": 6, "height": 4,
-             "layers": []})",
-         "depth: must be 8 or 16 bits per channel, not 12"},
-        {"a side of no pixels",
-         R"({"format": "orv-layered-document", "version": 1, "mode": "RGB", "depth": 8, "width": 0, "height": 4,
-             "layers": []})",
-         "width: 0 is not from 1 to 300000"},
-        {"a fraction",
-         R"({"format": "orv-layered-document", "version": 1, "mode": "RGB", "depth": 8.0, "width": 6, "height": 4,
-             "layers": []})",
-         "depth: must be a whole number, not 8.0"},
+        {"a colour mode it cannot hold", Top(R"("Lab")", "8", "6"), "mode: \"Lab\" is not a colour mode (RGB, CMYK)"},
+        {"another depth", Top(R"("RGB")", "12", "6"), "depth: must be 8 or 16 bits per channel, not 12"},
+        {"a side of no pixels", Top(R"("RGB")", "8", "0"), "width: 0 is not from 1 to 300000"},
+        {"a fraction", Top(R"("RGB")", "8.0", "6"), "depth: must be a whole number, not 8.0"},
         {"no layers", ManifestText(""), "layers: a document has at least one layer"},
         {"an unknown kind", ManifestText(R"({"name": "A", "kind": "pixel", "file": "a.tif"})"),
          "layers[0].kind: \"pixel\" is not a layer kind (pixels, smart-filter, empty, effects-only, adjustment, "

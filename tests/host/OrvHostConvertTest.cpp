@@ -46,6 +46,13 @@ const IccProfile& Uncoated()
     return profile;
 }
 
+// What --record wrote; none when the file holds no descriptor.
+std::optional<Descriptor> RecordedFile(const std::string& path)
+{
+    const std::string bytes = ReadText(path);
+    return Descriptor::FromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
 // Every layer image of a written manifest carries the document's profile.
 void ExpectProfileInEveryImage(const std::string& manifest, const IccProfile& profile)
 {
@@ -236,9 +243,7 @@ TEST_F(OrvHostConvert, ReplaysTheParametersItRecorded)
     const ProgramResult recorded = Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", "--hidden", "--record",
                                             Path("recorded.bin"), Path("in.json"), Path("first.json")});
     ASSERT_EQ(recorded.exitCode, 0) << Printed(recorded);
-    const std::string bytes = ReadText(Path("recorded.bin"));
-    const auto descriptor =
-        Descriptor::FromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    const std::optional<Descriptor> descriptor = RecordedFile(Path("recorded.bin"));
     ASSERT_TRUE(descriptor);
     Descriptor expected;
     expected.PutString(FOUR_CHAR_ID("Pfnm"), "CMYK2CMYK.vz4x");
@@ -268,9 +273,7 @@ TEST_F(OrvHostConvert, ReplaysACustomProfileOnlyWhileItIsThere)
     const ProgramResult recorded = Convert({"--offline", "--custom", Path("My press.vz4x"), "--record",
                                             Path("recorded.bin"), Path("in.json"), Path("first.json")});
     ASSERT_EQ(recorded.exitCode, 0) << Printed(recorded);
-    const std::string bytes = ReadText(Path("recorded.bin"));
-    const auto descriptor =
-        Descriptor::FromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    const std::optional<Descriptor> descriptor = RecordedFile(Path("recorded.bin"));
     ASSERT_TRUE(descriptor);
     EXPECT_EQ(*descriptor->Get<std::string>(FOUR_CHAR_ID("Pfnm")), "My press.vz4x");
     EXPECT_EQ(*descriptor->Get<std::string>(FOUR_CHAR_ID("Ppth")), Path("My press.vz4x"));

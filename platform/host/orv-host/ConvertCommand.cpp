@@ -7,6 +7,7 @@
 #include "CommandRun.h"
 #include "DocumentFile.h"
 #include "ProgramPaths.h"
+#include "ResultText.h"
 #include "RunSettings.h"
 
 #include "Host/PendingFile.h"
@@ -104,32 +105,6 @@ void CheckAccount(const ConvertCommandOptions& options, const RunSettings& setti
     if (Environment("ORV_SECRET_KEY").empty() && settings.Value(QStringLiteral("SecretKeyFile")).toString().isEmpty())
         throw UsageError("--bucket-url needs the account's secret access key: set ORV_SECRET_KEY or give "
                          "--secret-key-file");
-}
-
-std::string ResultText(int32_t result)
-{
-    switch (result) {
-    case userCanceledErr:
-        return "refused (-128)";
-    case errHostCannotPlay:
-        return "host error -2810: the host could not play an event";
-    case errHostNoSuchObject:
-        return "host error -2809: no such object";
-    case errHostKeyMissing:
-        return "host error -2802: a key of the recorded parameters is missing";
-    default:
-        break;
-    }
-    // The command's own results are four characters, such as 'Parm'.
-    const auto code = static_cast<uint32_t>(result);
-    std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        const char c = static_cast<char>((code >> shift) & 0xFF);
-        if (c < 0x20 || c > 0x7E)
-            return "error " + std::to_string(result);
-        text += c;
-    }
-    return "error '" + text + "'";
 }
 
 // What failed in the filter runs, empty when each converted its layer.

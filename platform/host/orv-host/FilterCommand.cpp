@@ -11,6 +11,7 @@
 #include "HostSDK/HostErrors.h"
 #include "ProgramPaths.h"
 #include "ProgressBar.h"
+#include "ResultText.h"
 
 #include <CLI/CLI.hpp>
 
@@ -77,20 +78,6 @@ Descriptor ConversionDescriptor(const FilterCommandOptions& options)
     descriptor.PutString(FOUR_CHAR_ID("Pfnm"), std::filesystem::absolute(options.profilePath).string());
     descriptor.PutEnumerated(FOUR_CHAR_ID("Conc"), FOUR_CHAR_ID("TCnC"), CaseOf(options.conversion).code);
     return descriptor;
-}
-
-std::string Describe(int16_t result)
-{
-    switch (result) {
-    case userCanceledErr:
-        return "the run was cancelled";
-    case filterBadMode:
-        return "the filter cannot work on this colour mode";
-    case filterBadParameters:
-        return "the filter was given bad parameters";
-    default:
-        return "error " + std::to_string(result);
-    }
 }
 
 void CheckModeFits(const Document& document, const FilterCommandOptions& options)
@@ -249,7 +236,7 @@ int FilterCommand::Run() const
         }
         if (report.result != noErr) {
             std::cerr << "orv-host: the filter failed: "
-                      << (report.errorText.empty() ? Describe(report.result) : report.errorText) << "\n";
+                      << (report.errorText.empty() ? ResultText(report.result) : report.errorText) << "\n";
             return 1;
         }
         // A status other than 'OK  ' means the filter did nothing with the image.
