@@ -95,9 +95,13 @@ TEST_F(OrvHostConvert, ConvertsTheLayeredSample)
 TEST_F(OrvHostConvert, ConvertsTheFlatSample)
 {
     const std::string input = SourcePath("samples/images/ORV_Sample_ISOcoated.tif");
-    const ProgramResult run =
-        Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", "--replace-icc", input, Path("uncoated.tif")});
+    const ProgramResult run = Convert(
+        {"--offline", "--profile", "CMYK2CMYK.vz4x", "--replace-icc", "--proof", input, Path("uncoated.tif")});
     ASSERT_EQ(run.exitCode, 0) << Printed(run);
+    EXPECT_NE(run.output.find(": CMYK, 8 bits, 1 layer converted, profile \"ORV Sample Uncoated (Little CMS)\", proof "
+                              "colours \"ORV Sample Uncoated (Little CMS)\"\n"),
+              std::string::npos)
+        << run.output;
     const Document before = ReadTiffDocument(input);
     const Document after = ReadTiffDocument(Path("uncoated.tif"));
     EXPECT_EQ(PlaneDifference(after.LayerAt(0).planes,

@@ -81,10 +81,12 @@ void RunBoxes::Serve(QWidget& widget)
         return;
     _seen.emplace_back(&widget);
     ModalBox box = DescribeModal(widget);
-    if (!qobject_cast<QMessageBox*>(&widget))
-        box.text = LabelTexts(widget);
-    if (_answer)
+    // A dialog closed for the user is shown by its texts; one the user answers is in view.
+    if (_answer) {
+        if (!qobject_cast<QMessageBox*>(&widget))
+            box.text = LabelTexts(widget);
         box.answer = Answer(widget);
+    }
     _beforePrint();
     _out << Line(box) << std::endl;
     _met.push_back(std::move(box));
