@@ -235,7 +235,9 @@ TEST_F(OrvHostConvert, RefusesWithTheCommandsBoxAndWritesNothing)
                                       "] -> pressed " + row.button + "\n"),
                       std::string::npos)
                 << run.output;
-            EXPECT_EQ(run.errors, "orv-host: ORV Dravelin refused the conversion: " + row.text + "\n");
+            // Sanitizer builds may add their report below.
+            EXPECT_EQ(run.errors.substr(0, run.errors.find('\n') + 1),
+                      "orv-host: ORV Dravelin refused the conversion: " + row.text + "\n");
         }
         EXPECT_EQ(Names(""), before);
     }
