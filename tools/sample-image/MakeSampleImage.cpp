@@ -1,8 +1,8 @@
 // Makes the sample CMYK image that the conversion filter converts on its own: a small
 // landscape rendered in sRGB (sky with sun, far and near hills, a lake, a row of colour
-// patches and a grey ramp),
-// separated for ISO Coated v2 with Little CMS (perceptual) and written as an 8-bit CMYK
-// TIFF that embeds the press profile. The same input gives the same image every time.
+// patches and a grey ramp), separated for ISO Coated v2 with Little CMS (perceptual) and
+// written as an 8-bit CMYK TIFF that embeds the press profile. The same input gives the
+// same image every time.
 //
 //   sample-image PRESS.icc OUT.tif          writes the image
 //   sample-image --check PRESS.icc IMAGE.tif  exits 1 unless IMAGE.tif holds that image
