@@ -33,9 +33,7 @@ int main(int argc, char** argv)
         // Help is asked for and printed; anything else is a command line that cannot run.
         if (error.get_exit_code() == 0)
             return program.exit(error);
-        // The help of the sub-command that was asked for, if it got that far.
-        const std::vector<CLI::App*> parsed = program.get_subcommands();
-        std::cerr << "orv-host: " << error.what() << "\n\n" << (parsed.empty() ? program.help() : parsed.back()->help());
+        std::cerr << "orv-host: " << error.what() << "\n\n" << program.help();
         return 2;
     }
     if (convert->parsed())
