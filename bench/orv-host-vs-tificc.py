@@ -32,23 +32,23 @@ TARGET_ICC = os.path.join(ROOT, "samples/icc/ORV_Sample_Uncoated.icc")
 PROFILE = os.path.join(ROOT, "samples/profiles/CMYK2CMYK.vz4x")
 
 
-def image_rows(bits):
+def image_rows(bits, side=SIDE, seed=7):
     """Smooth ramps in every ink with a little noise, as a scan would have: rows of
-    interleaved CMYK samples, little-endian at 16 bits."""
+    interleaved CMYK samples, little-endian at 16 bits. The seed varies the noise."""
     top = (1 << bits) - 1
-    ramp = [x * top // (SIDE - 1) for x in range(SIDE)]
+    ramp = [x * top // (side - 1) for x in range(side)]
     wave = ramp + ramp[::-1]
     wave = wave + wave
-    rng = random.Random(7)
+    rng = random.Random(seed)
     noise = bytes(rng.getrandbits(3) for _ in range(8209))
     sample_bytes = bits // 8
-    row_bytes = SIDE * 4 * sample_bytes
+    row_bytes = side * 4 * sample_bytes
     noise = noise * (row_bytes // len(noise) + 2)
-    for y in range(SIDE):
+    for y in range(side):
         cyan = ramp
-        magenta = [ramp[y]] * SIDE
-        yellow = wave[(y * 7) % (2 * SIDE):][:SIDE]
-        black = [v // 2 for v in (ramp[::-1] if (y // 64) % 2 else [top - ramp[y]] * SIDE)]
+        magenta = [ramp[y]] * side
+        yellow = wave[(y * 7) % (2 * side):][:side]
+        black = [v // 2 for v in (ramp[::-1] if (y // 64) % 2 else [top - ramp[y]] * side)]
         row = array.array("B" if bits == 8 else "H", bytes(row_bytes))
         for plane, values in enumerate((cyan, magenta, yellow, black)):
             row[plane::4] = array.array(row.typecode, values)
@@ -60,16 +60,16 @@ def image_rows(bits):
         yield (int.from_bytes(raw, "little") ^ int.from_bytes(bytes(mask), "little")).to_bytes(row_bytes, "little")
 
 
-def write_tiff(path, bits, icc):
+def write_tiff(path, bits, icc, side=SIDE, seed=7):
     """An uncompressed CMYK TIFF of one strip, with the ICC profile."""
-    data = b"".join(image_rows(bits))
+    data = b"".join(image_rows(bits, side, seed))
     data_offset = 8
     bits_offset = data_offset + len(data)
     icc_offset = bits_offset + 8
     ifd_offset = icc_offset + len(icc) + (len(icc) & 1)
     # (tag, type, count, value or offset): SHORT 3, LONG 4, UNDEFINED 7
-    tags = [(256, 4, 1, SIDE), (257, 4, 1, SIDE), (258, 3, 4, bits_offset), (259, 3, 1, 1), (262, 3, 1, 5),
-            (273, 4, 1, data_offset), (277, 3, 1, 4), (278, 4, 1, SIDE), (279, 4, 1, len(data)),
+    tags = [(256, 4, 1, side), (257, 4, 1, side), (258, 3, 4, bits_offset), (259, 3, 1, 1), (262, 3, 1, 5),
+            (273, 4, 1, data_offset), (277, 3, 1, 4), (278, 4, 1, side), (279, 4, 1, len(data)),
             (284, 3, 1, 1), (332, 3, 1, 1), (34675, 7, len(icc), icc_offset)]
     with open(path, "wb") as out:
         out.write(b"II*\0" + struct.pack("<I", ifd_offset))
@@ -110,25 +110,33 @@ def pixels(path, work):
     return values
 
 
-def best_times(commands, environment):
-    """The best wall time of each command over RUNS rounds; the commands take turns, so
-    that both meet the same load of the machine."""
-    best = [None] * len(commands)
+def best_times(jobs, environment):
+    """The best wall time of each job (a list of commands run one after another) over RUNS
+    rounds; the jobs take turns, so that all meet the same load of the machine."""
+    best = [None] * len(jobs)
     for _ in range(RUNS):
-        for i, command in enumerate(commands):
+        for i, commands in enumerate(jobs):
             start = time.perf_counter()
-            subprocess.run(command, check=True, env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            for command in commands:
+                subprocess.run(command, check=True, env=environment, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
             elapsed = time.perf_counter() - start
             best[i] = elapsed if best[i] is None else min(best[i], elapsed)
     return best
 
 
-def main():
+def orv_host_program():
+    """orv-host of the build that the command line names (build/release unless it names
+    one), once the tools that the comparison needs are there."""
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/release"))
-    orv_host = os.path.join(build, "bin/orv-host")
     for program in ("tificc", "tiffcp"):
         if not shutil.which(program):
             sys.exit(program + " is missing (tools/install-packages.sh installs it)")
+    return os.path.join(build, "bin/orv-host")
+
+
+def main():
+    orv_host = orv_host_program()
     with open(SOURCE_ICC, "rb") as icc_file:
         icc = icc_file.read()
     with tempfile.TemporaryDirectory(prefix="orv-host-vs-tificc-") as work:
@@ -146,8 +154,8 @@ def main():
                 ours = os.path.join(work, "orv-host.tif")
                 theirs = os.path.join(work, "tificc.tif")
                 orv_time, tificc_time = best_times(
-                    [[orv_host, "filter", "--profile", PROFILE, image, ours],
-                     ["tificc", f"-w{bits}", "-t1", "-b", "-e", "-i" + SOURCE_ICC, "-o" + TARGET_ICC, image, theirs]],
+                    [[[orv_host, "filter", "--profile", PROFILE, image, ours]],
+                     [["tificc", f"-w{bits}", "-t1", "-b", "-e", "-i" + SOURCE_ICC, "-o" + TARGET_ICC, image, theirs]]],
                     environment)
                 a, b = pixels(ours, work), pixels(theirs, work)
                 if len(a) != len(b):

@@ -8,6 +8,7 @@ find_package(ZLIB REQUIRED)                 # -> ZLIB::ZLIB
 find_package(TIFF REQUIRED)                 # -> TIFF::TIFF
 find_package(Boost 1.74 REQUIRED COMPONENTS filesystem thread)
 find_package(CLI11 2.1 REQUIRED CONFIG)     # -> CLI11::CLI11 (header only)
+find_package(nlohmann_json 3.11 REQUIRED CONFIG)  # -> nlohmann_json::nlohmann_json (header only)
 
 # Little CMS 2 and duktape ship no CMake package, only pkg-config files.
 find_package(PkgConfig REQUIRED)

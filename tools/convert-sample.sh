@@ -1,5 +1,5 @@
 #!/bin/sh
-# The README's main job: converts the sample CMYK image (ISO Coated v2) for uncoated paper
+# The conversion filter on its own: converts the sample CMYK image (ISO Coated v2) for uncoated paper
 # through the filter plug-in in the stand-in host, with the conversion profile CMYK2CMYK.
 #   tools/convert-sample.sh [BUILD_DIR [OUT.tif]]
 # BUILD_DIR is build/release unless given; OUT.tif is BUILD_DIR/samples/ORV_Sample_Uncoated.tif.

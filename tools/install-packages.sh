@@ -9,6 +9,6 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends 
   build-essential cmake pkgconf git ca-certificates \
   qtbase5-dev libxerces-c-dev zlib1g-dev liblcms2-dev liblcms2-utils \
   libboost-dev libboost-filesystem-dev libboost-system-dev libboost-thread-dev \
-  libtiff-dev libtiff-tools duktape-dev libcli11-dev googletest libgtest-dev libgmock-dev libbenchmark-dev \
+  libtiff-dev libtiff-tools duktape-dev libcli11-dev nlohmann-json3-dev googletest libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-14-dev fonts-dejavu-core libgs-common \
   radosgw ceph-mon ceph-osd uuid-runtime curl openssl python3 python3-botocore

@@ -1,4 +1,4 @@
-// Writing flat documents as TIFF files in a given form: compression, predictor, strips
+// Writing flat documents and single layers as TIFF files in a given form: compression, predictor, strips
 // and descriptive tags, with the document's ICC profile.
 #include "Host/TiffDocument.h"
 
@@ -38,20 +38,18 @@ const void* RowOf(const PixelPlane& plane, int y)
                               : static_cast<const void*>(plane.Row<uint16_t>(y));
 }
 
-} // namespace
-
-void WriteTiffImage(const Document& document, const TiffFileForm& form, PendingFile& file)
+// The layer's planes as the image of the file, with the document's profile.
+void WriteLayerImage(const Document& document, const Layer& layer, const TiffFileForm& form, PendingFile& file)
 {
     const std::string& path = file.Target();
     if (document.Mode() != ColorMode::RGB && document.Mode() != ColorMode::CMYK)
         throw std::runtime_error(path + ": only RGB and CMYK documents can be written");
     if (document.Depth() != 8 && document.Depth() != 16)
         throw std::runtime_error(path + ": only documents of 8 and 16 bits per channel can be written");
-    if (!document.IsFlat())
-        throw std::runtime_error(path + ": only flat documents can be written");
+    if (layer.planes.size() != document.Channels().size())
+        throw std::runtime_error(path + ": the layer \"" + layer.name + "\" has no pixels to write");
 
     const bool ink = document.Mode() == ColorMode::CMYK;
-    const Layer& layer = document.LayerAt(0);
     const size_t planes = layer.planes.size();
     const uint64_t rowBytes = uint64_t(document.Width()) * planes * (document.Depth() / 8);
     Tiff::Messages messages;
@@ -101,6 +99,20 @@ void WriteTiffImage(const Document& document, const TiffFileForm& form, PendingF
         if (!TIFFFlush(tiff.get()))
             throw Tiff::Failure(path, "cannot write the file", messages);
     }
+}
+
+} // namespace
+
+void WriteTiffImage(const Document& document, const TiffFileForm& form, PendingFile& file)
+{
+    if (!document.IsFlat())
+        throw std::runtime_error(file.Target() + ": only flat documents can be written");
+    WriteLayerImage(document, document.LayerAt(0), form, file);
+}
+
+void WriteTiffLayer(const Document& document, int index, const TiffFileForm& form, PendingFile& file)
+{
+    WriteLayerImage(document, document.LayerAt(index), form, file);
 }
 
 void WriteTiffDocument(const Document& document, const std::string& path)

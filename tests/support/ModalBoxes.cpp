@@ -2,16 +2,12 @@
 #include "ModalBoxes.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -20,52 +16,6 @@
 namespace orv::test {
 
 namespace {
-
-// Often enough for a test, seldom enough to leave the event loop its work.
-constexpr int LookInterval = 10;
-
-std::string Plain(const QString& text)
-{
-    return QString(text).remove(QLatin1Char('&')).toStdString();
-}
-
-std::string IconName(QMessageBox::Icon icon)
-{
-    switch (icon) {
-    case QMessageBox::Information:
-        return "Information";
-    case QMessageBox::Warning:
-        return "Warning";
-    case QMessageBox::Critical:
-        return "Critical";
-    case QMessageBox::Question:
-        return "Question";
-    case QMessageBox::NoIcon:
-        break;
-    }
-    return "NoIcon";
-}
-
-ModalBox Describe(QWidget& widget)
-{
-    ModalBox box;
-    box.kind = widget.metaObject()->className();
-    box.title = widget.windowTitle().toStdString();
-    if (auto* message = qobject_cast<QMessageBox*>(&widget)) {
-        box.icon = IconName(message->icon());
-        box.text = message->text().toStdString();
-    }
-    if (auto* files = qobject_cast<QFileDialog*>(&widget)) {
-        box.text = files->directory().absolutePath().toStdString();
-        for (const QString& filter : files->nameFilters())
-            box.filters.push_back(filter.toStdString());
-    }
-    for (const QPushButton* button : widget.findChildren<QPushButton*>()) {
-        if (button->isVisibleTo(&widget))
-            box.buttons.push_back(Plain(button->text()));
-    }
-    return box;
-}
 
 // Gives up on a modal widget that cannot be answered as asked.
 void Reject(QWidget& widget)
@@ -81,7 +31,7 @@ void Reject(QWidget& widget)
 bool PressButton(QWidget& widget, const std::string& name)
 {
     for (QAbstractButton* button : widget.findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && button->isEnabled() && Plain(button->text()) == name) {
+        if (button->isVisible() && button->isEnabled() && Host::PlainText(button->text()) == name) {
             QTest::mouseClick(button, Qt::LeftButton);
             return true;
         }
@@ -89,10 +39,7 @@ bool PressButton(QWidget& widget, const std::string& name)
     return false;
 }
 
-ModalBoxes::ModalBoxes()
-{
-    QTimer::singleShot(LookInterval, this, &ModalBoxes::Look);
-}
+ModalBoxes::ModalBoxes() : _watch([this](QWidget& widget) { Serve(widget); }) {}
 
 ModalBoxes::~ModalBoxes()
 {
@@ -146,18 +93,14 @@ ModalBoxes& ModalBoxes::Run(std::function<void(QWidget& widget)> action)
     return *this;
 }
 
-void ModalBoxes::Look()
+void ModalBoxes::Serve(QWidget& widget)
 {
-    QTimer::singleShot(LookInterval, this, &ModalBoxes::Look);
-    QWidget* widget = QApplication::activeModalWidget();
-    if (!widget || !widget->isVisible() || qobject_cast<QProgressDialog*>(widget))
-        return;
-    _met.push_back(Describe(*widget));
+    _met.push_back(Host::DescribeModal(widget));
     const std::size_t index = _met.size() - 1;
     if (_answers.empty()) {
         ADD_FAILURE() << "a modal " << _met[index].kind << " \"" << _met[index].title << "\" met no answer";
         _met[index].answer = "rejected: no answer left";
-        Reject(*widget);
+        Reject(widget);
         return;
     }
     const Answer answer = std::move(_answers.front());
@@ -165,11 +108,11 @@ void ModalBoxes::Look()
     // The answer may run a nested modal widget, which adds records of its own. Nothing
     // thrown may pass through Qt's event handling.
     try {
-        _met[index].answer = answer(*widget);
+        _met[index].answer = answer(widget);
     } catch (const std::exception& error) {
         ADD_FAILURE() << "answering the modal " << _met[index].kind << " failed: " << error.what();
         _met[index].answer = std::string("rejected: ") + error.what();
-        Reject(*widget);
+        Reject(widget);
     }
 }
 

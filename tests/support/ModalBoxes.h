@@ -7,6 +7,9 @@
 // work ends. Needs a Qt widget application.
 #pragma once
 
+#include "Host/ModalBox.h"
+#include "Host/ModalWatch.h"
+
 #include <QObject>
 
 #include <cstddef>
@@ -20,15 +23,7 @@ class QWidget;
 namespace orv::test {
 
 // What a modal widget showed when it was met, and what was done with it.
-struct ModalBox {
-    std::string kind;                  // its class: "QMessageBox", "QFileDialog", "PlugInDialog", ...
-    std::string icon;                  // message boxes: "Information", "Warning", "Critical", "Question", "NoIcon"
-    std::string title;
-    std::string text;                  // a message box's text; the folder a file dialog shows
-    std::vector<std::string> buttons;  // texts of its shown push buttons, without '&'
-    std::vector<std::string> filters;  // a file dialog's name filters
-    std::string answer;                // "pressed OK", "chose PATH", "ran", or why it was rejected
-};
+using ModalBox = Host::ModalBox;
 
 class ModalBoxes : public QObject {
 public:
@@ -49,12 +44,13 @@ public:
 private:
     using Answer = std::function<std::string(QWidget& widget)>;
 
-    // Serves the active modal widget, if any, after arming the next look, so that a
-    // modal widget opened by an answer is served from inside the answer.
-    void Look();
+    // Serves the active modal widget; the watch has armed the next look, so that a modal
+    // widget opened by an answer is served from inside the answer.
+    void Serve(QWidget& widget);
 
     std::deque<Answer> _answers;
     std::vector<ModalBox> _met;
+    Host::ModalWatch _watch;
 };
 
 // Presses the shown, enabled button of the widget whose text (without '&') is the name,

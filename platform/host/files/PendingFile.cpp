@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -61,6 +62,16 @@ PendingFile::~PendingFile()
     PendingFileRegistry::Remove(_registration);
     if (!_committed)
         std::remove(_temporary.c_str());
+}
+
+void PendingFile::Write(const void* bytes, size_t size)
+{
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(_temporary.c_str(), "wb"));
+    if (!file || std::fwrite(bytes, 1, size, file.get()) != size || std::fclose(file.release()) != 0)
+        throw std::runtime_error("cannot write " + _target + ": " + SystemMessage());
 }
 
 void PendingFile::Commit()

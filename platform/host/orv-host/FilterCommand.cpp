@@ -9,7 +9,9 @@
 #include "Host/FilterRunner.h"
 #include "Host/PendingFile.h"
 #include "HostSDK/HostErrors.h"
+#include "ProgramPaths.h"
 #include "ProgressBar.h"
+#include "ResultText.h"
 
 #include <CLI/CLI.hpp>
 
@@ -66,16 +68,6 @@ std::string ProfileFolder()
     return folder + "/Profiles";
 }
 
-// Tiderun in the lib folder beside this program's bin folder, as the build lays them out.
-std::string DefaultPluginPath()
-{
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return "Tiderun.so";
-    return (program.parent_path().parent_path() / "lib" / "Tiderun.so").string();
-}
-
 // The descriptor the conversion command sends for each layer.
 Descriptor ConversionDescriptor(const FilterCommandOptions& options)
 {
@@ -86,20 +78,6 @@ Descriptor ConversionDescriptor(const FilterCommandOptions& options)
     descriptor.PutString(FOUR_CHAR_ID("Pfnm"), std::filesystem::absolute(options.profilePath).string());
     descriptor.PutEnumerated(FOUR_CHAR_ID("Conc"), FOUR_CHAR_ID("TCnC"), CaseOf(options.conversion).code);
     return descriptor;
-}
-
-std::string Describe(int16_t result)
-{
-    switch (result) {
-    case userCanceledErr:
-        return "the run was cancelled";
-    case filterBadMode:
-        return "the filter cannot work on this colour mode";
-    case filterBadParameters:
-        return "the filter was given bad parameters";
-    default:
-        return "error " + std::to_string(result);
-    }
 }
 
 void CheckModeFits(const Document& document, const FilterCommandOptions& options)
@@ -202,7 +180,7 @@ CLI::App* FilterCommand::AddTo(CLI::App& program, FilterCommandOptions& options)
     CLI::App* filter = program.add_subcommand(
         "filter", "Converts a TIFF image through the conversion filter as the conversion command plays it on a flat "
                   "document, and writes the result with the conversion profile's target ICC profile.");
-    options.pluginPath = DefaultPluginPath();
+    options.pluginPath = (std::filesystem::path(PluginFolder()) / "Tiderun.so").string();
     // An option given twice takes its last value.
     filter->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     filter->add_option("--profile", options.profilePath, "The conversion profile (.vz4x)")
@@ -258,7 +236,7 @@ int FilterCommand::Run() const
         }
         if (report.result != noErr) {
             std::cerr << "orv-host: the filter failed: "
-                      << (report.errorText.empty() ? Describe(report.result) : report.errorText) << "\n";
+                      << (report.errorText.empty() ? ResultText(report.result) : report.errorText) << "\n";
             return 1;
         }
         // A status other than 'OK  ' means the filter did nothing with the image.

@@ -1,4 +1,5 @@
 // orv-host: runs the suite's plug-ins in the stand-in host from the command line.
+#include "ConvertCommand.h"
 #include "FilterCommand.h"
 #include "Host/PendingFile.h"
 
@@ -6,8 +7,16 @@
 
 #include <iostream>
 
+// The plug-ins' Qt application leaks the screen of Qt 5.15's offscreen platform when it is
+// deleted, which LeakSanitizer reads when the sanitizers are built in.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\nleak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv)
 {
+    using orv::Host::ConvertCommand;
     using orv::Host::FilterCommand;
     // An interrupted run leaves no half-written output behind.
     orv::Host::RemovePendingFilesOnSignals();
@@ -16,6 +25,8 @@ int main(int argc, char** argv)
     program.require_subcommand(1);
     orv::Host::FilterCommandOptions filterOptions;
     FilterCommand::AddTo(program, filterOptions);
+    orv::Host::ConvertCommandOptions convertOptions;
+    CLI::App* convert = ConvertCommand::AddTo(program, convertOptions);
     try {
         program.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -25,5 +36,7 @@ int main(int argc, char** argv)
         std::cerr << "orv-host: " << error.what() << "\n\n" << program.help();
         return 2;
     }
+    if (convert->parsed())
+        return ConvertCommand(convertOptions).Run();
     return FilterCommand(filterOptions).Run();
 }

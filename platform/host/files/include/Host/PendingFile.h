@@ -3,6 +3,7 @@
 // old file, if any, untouched.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace orv::Host {
@@ -18,6 +19,8 @@ public:
 
     const std::string& Target() const { return _target; }
     const std::string& TemporaryPath() const { return _temporary; }
+    // Makes the bytes the whole content of the temporary file; throws std::runtime_error.
+    void Write(const void* bytes, size_t size);
     // Renames the temporary file to the target; throws std::runtime_error on failure.
     void Commit();
 

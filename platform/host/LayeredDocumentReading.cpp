@@ -1,0 +1,236 @@
+// Reading a layered document: the manifest, the files it names (each one only inside the
+// manifest's folder), the layer images checked against the document and then taken in as
+// its layers, within one memory budget for all of them.
+#include "Host/LayeredDocument.h"
+
+#include "InstalledProfiles.h"
+#include "LayeredManifest.h"
+#include "LittleCmsOwners.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace orv::Host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Far more than any manifest or ICC profile holds; a larger file is not one.
+constexpr uintmax_t kMaxManifestBytes = uintmax_t{16} << 20;
+constexpr uintmax_t kMaxProfileBytes = uintmax_t{64} << 20;
+
+[[noreturn]] void Fail(const fs::path& manifest, const std::string& what)
+{
+    throw std::runtime_error(manifest.string() + ": " + what);
+}
+
+std::string ReadBounded(const fs::path& path, uintmax_t limit, const std::string& what)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        throw std::runtime_error(path.string() + ": no " + what + " file there");
+    const uintmax_t size = fs::file_size(path, error);
+    if (error || size > limit)
+        throw std::runtime_error(path.string() + ": larger than a " + what + " file is (" +
+                                 std::to_string(limit >> 20) + " MiB)");
+    std::ifstream file(path, std::ios::binary);
+    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (!file && !file.eof())
+        throw std::runtime_error(path.string() + ": cannot read the " + what + " file");
+    return text;
+}
+
+// A file the manifest names, which must lie inside the manifest's folder: a relative
+// path without "..", that no symbolic link leads out of the folder.
+fs::path Resolve(const fs::path& manifest, const fs::path& folder, const std::string& name, const std::string& where)
+{
+    const fs::path relative(name);
+    const auto fail = [&](const std::string& what) { Fail(manifest, where + ": \"" + name + "\" " + what); };
+    if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory())
+        fail("is an absolute path; the manifest names its files relative to its own folder");
+    if (std::any_of(relative.begin(), relative.end(), [](const fs::path& part) { return part == ".."; }))
+        fail("leads out of the manifest's folder with \"..\"");
+    std::error_code error;
+    const fs::path real = fs::canonical(folder / relative, error);
+    if (error)
+        fail("is not there beside the manifest");
+    const auto inside = std::mismatch(folder.begin(), folder.end(), real.begin(), real.end());
+    if (inside.first != folder.end())
+        fail("leads out of the manifest's folder, to " + real.string());
+    if (!fs::is_regular_file(real, error))
+        fail("is not a file");
+    return real;
+}
+
+IccProfile ReadProfile(const fs::path& manifest, const fs::path& path, ColorMode mode)
+{
+    const std::string text = ReadBounded(path, kMaxProfileBytes, "ICC profile");
+    IccProfile profile{{}, std::vector<unsigned char>(text.begin(), text.end())};
+    const auto opened = LittleCms::OpenProfile(profile.bytes.data(), profile.bytes.size());
+    if (!opened)
+        Fail(manifest, "profile: " + path.string() + " is no ICC profile");
+    const cmsColorSpaceSignature wanted = mode == ColorMode::RGB ? cmsSigRgbData : cmsSigCmykData;
+    if (cmsGetColorSpace(opened.get()) != wanted)
+        Fail(manifest, "profile: " + path.string() + " is no " + (mode == ColorMode::RGB ? "RGB" : "CMYK") +
+                           " profile, as the document's profile must be");
+    profile.name = InstalledProfiles::DescriptionOf(profile.bytes);
+    return profile;
+}
+
+std::string Describe(ColorMode mode, int depth, int width, int height)
+{
+    return std::to_string(depth) + "-bit " + (mode == ColorMode::RGB ? "RGB" : "CMYK") + " of " + std::to_string(width) +
+           " x " + std::to_string(height) + " pixels";
+}
+
+uint64_t PlaneBytes(const LayeredManifest& manifest)
+{
+    return uint64_t(manifest.width) * uint64_t(manifest.height) * (manifest.mode == ColorMode::RGB ? 3u : 4u) *
+           (manifest.depth / 8u);
+}
+
+// Layers without a file of their own keep planes too, with nothing on them.
+bool KeepsPlanes(ManifestLayerKind kind)
+{
+    return HasPixelFile(kind) || kind == ManifestLayerKind::Empty || kind == ManifestLayerKind::EffectsOnly;
+}
+
+// The planes of a layer image, which must be of the document's mode, depth and size.
+std::vector<PixelPlane> ReadPlanes(const fs::path& manifest, const LayeredManifest& document, const fs::path& path,
+                                   const std::string& where, const TiffReadLimits& limits)
+{
+    TiffImage image = ReadTiffImage(path.string(), limits);
+    const Document& read = image.document;
+    if (read.Mode() != document.mode || read.Depth() != document.depth || read.Width() != document.width ||
+        read.Height() != document.height)
+        Fail(manifest, where + ": " + path.string() + " is " +
+                           Describe(read.Mode(), read.Depth(), read.Width(), read.Height()) + "; the document is " +
+                           Describe(document.mode, document.depth, document.width, document.height));
+    return std::move(image.document.LayerAt(0).planes);
+}
+
+// What the host keeps of an effect layer: a drop shadow, the effect it reports first.
+Descriptor DropShadow()
+{
+    Descriptor shadow;
+    shadow.PutBoolean(FOUR_CHAR_ID("enab"), true);
+    Descriptor effects;
+    effects.PutObject(FOUR_CHAR_ID("DrSh"), FOUR_CHAR_ID("DrSh"), std::move(shadow));
+    return effects;
+}
+
+Layer LayerOf(const ManifestLayer& entry, const LayeredManifest& manifest, std::vector<PixelPlane> planes)
+{
+    Layer layer;
+    layer.name = entry.name;
+    layer.isBackground = entry.background;
+    layer.visible = entry.visible;
+    layer.locks = entry.locks;
+    const Bounds whole{0, 0, static_cast<double>(manifest.height), static_cast<double>(manifest.width)};
+    switch (entry.kind) {
+    case ManifestLayerKind::SmartFilter:
+        layer.hasSmartFilters = true;
+        [[fallthrough]];
+    case ManifestLayerKind::Pixels:
+        layer.bounds = whole;
+        layer.planes = std::move(planes);
+        break;
+    case ManifestLayerKind::EffectsOnly:
+        layer.effects = DropShadow();
+        [[fallthrough]];
+    case ManifestLayerKind::Empty: {
+        // A layer without pixels still has planes, as the host keeps them: nothing on them.
+        const uint16_t nothing = manifest.depth == 8 ? 255 : 32768;
+        const size_t channels = manifest.mode == ColorMode::RGB ? 3 : 4;
+        layer.planes.assign(channels, PixelPlane(manifest.width, manifest.height, manifest.depth, nothing));
+        break;
+    }
+    case ManifestLayerKind::Adjustment:
+        layer.kind = LayerKind::Adjustment;
+        break;
+    case ManifestLayerKind::GroupStart:
+        layer.kind = LayerKind::GroupStart;
+        break;
+    case ManifestLayerKind::GroupEnd:
+        layer.kind = LayerKind::GroupEnd;
+        break;
+    }
+    return layer;
+}
+
+} // namespace
+
+LayeredDocumentFile ReadLayeredDocument(const std::string& manifestPath, const TiffReadLimits& limits)
+{
+    const fs::path manifestFile = fs::absolute(manifestPath);
+    LayeredManifest manifest;
+    try {
+        manifest = ParseManifest(ReadBounded(manifestFile, kMaxManifestBytes, "manifest"));
+    } catch (const ManifestError& error) {
+        Fail(manifestFile, error.what());
+    }
+    std::error_code error;
+    const fs::path folder = fs::canonical(manifestFile.parent_path(), error);
+    if (error)
+        Fail(manifestFile, "cannot resolve its folder: " + error.message());
+
+    // Every name first, so that a manifest naming a file it must not is refused before
+    // any file is read.
+    std::vector<fs::path> files(manifest.layers.size());
+    for (size_t i = 0; i < manifest.layers.size(); ++i) {
+        if (HasPixelFile(manifest.layers[i].kind))
+            files[i] = Resolve(manifestFile, folder, manifest.layers[i].file, "layers[" + std::to_string(i) + "].file");
+    }
+    const fs::path profilePath =
+        manifest.profile.empty() ? fs::path() : Resolve(manifestFile, folder, manifest.profile, "profile");
+
+    Document document(manifest.mode, manifest.depth, manifest.width, manifest.height, 0);
+    document.SetTitle(manifestFile.stem().string());
+    document.SetFilePath(manifestFile.string());
+    if (!profilePath.empty())
+        document.Profile() = ReadProfile(manifestFile, profilePath, manifest.mode);
+
+    TiffReadLimits remaining = limits;
+    std::vector<int> selected;
+    for (size_t i = 0; i < manifest.layers.size(); ++i) {
+        const ManifestLayer& entry = manifest.layers[i];
+        std::vector<PixelPlane> planes;
+        if (!files[i].empty())
+            planes = ReadPlanes(manifestFile, manifest, files[i], "layers[" + std::to_string(i) + "].file", remaining);
+        if (KeepsPlanes(entry.kind)) {
+            if (PlaneBytes(manifest) > remaining.memoryBudget)
+                throw TiffImageTooLarge(TiffImageTooLarge::Limit::MemoryBudget,
+                                        manifestFile.string() + ": the layers need more than the memory budget of " +
+                                            std::to_string(limits.memoryBudget >> 20) + " MiB");
+            remaining.memoryBudget -= PlaneBytes(manifest);
+        }
+        // The document starts as a background layer; a bottom layer that is none makes it
+        // an ordinary layer, and every other layer goes on top.
+        int index = 0;
+        if (i == 0 && !entry.background) {
+            document.ConvertBackgroundToLayer();
+            index = 1;
+        } else if (i > 0) {
+            index = document.AddLayer(entry.name, LayerKind::Adjustment);
+        }
+        document.LayerAt(index) = LayerOf(entry, manifest, std::move(planes));
+        if (entry.selected)
+            selected.push_back(index);
+    }
+    document.SelectLayers(selected);
+    document.Marquee() = manifest.marquee;
+
+    LayeredDocumentFile read{std::move(document), {fs::canonical(manifestFile).string()}};
+    for (const fs::path& file : files) {
+        if (!file.empty())
+            read.files.push_back(file.string());
+    }
+    if (!profilePath.empty())
+        read.files.push_back(profilePath.string());
+    return read;
+}
+
+} // namespace orv::Host

@@ -1,0 +1,55 @@
+// Layered documents as files: a JSON manifest that lists the layers from the bottom up,
+// beside one TIFF image per layer with pixels and the document's ICC profile
+// (platform/host/layered-document-format.md). Reading checks the manifest whole and every
+// file it names (inside the manifest's folder, there, of the document's mode, depth and
+// size) before the document exists; writing keeps every file under a temporary name
+// until all of them are complete.
+#pragma once
+
+#include "Host/Document.h"
+#include "Host/PendingFile.h"
+#include "Host/TiffDocument.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv::Host {
+
+struct LayeredDocumentFile {
+    Document document;
+    // The manifest and every file it names, as absolute paths without symbolic links.
+    std::vector<std::string> files;
+};
+
+// Throws std::runtime_error naming the manifest or the file it names and what is wrong
+// with it, TiffImageTooLarge when the layers together need more memory than the limits'
+// budget.
+LayeredDocumentFile ReadLayeredDocument(const std::string& manifestPath, const TiffReadLimits& limits);
+
+class PendingLayeredDocument {
+public:
+    // Takes the manifest's temporary file at once, so that a folder that takes no file
+    // fails before any work is done; throws std::runtime_error.
+    explicit PendingLayeredDocument(const std::string& manifestPath);
+
+    // Every file that a document of that many layers can be written to: the manifest, its
+    // profile "<stem>.icc" and the layer images "<stem>-<n>.tif", n counting from 1 at
+    // the bottom layer.
+    static std::vector<std::string> PathsFor(const std::string& manifestPath, int layerCount);
+
+    // Writes the document's files (RGB or CMYK, 8 or 16 bits) under their temporary
+    // names, every layer image with the document's profile embedded; throws
+    // std::runtime_error.
+    void Write(const Document& document);
+    // Renames the files into place, the manifest last, so that it never names a file
+    // that is not there yet.
+    void Commit();
+
+private:
+    std::string _manifestPath;
+    PendingFile _manifest;
+    std::vector<std::unique_ptr<PendingFile>> _files;
+};
+
+} // namespace orv::Host

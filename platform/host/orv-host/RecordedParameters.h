@@ -1,0 +1,30 @@
+// The command's recorded parameters as the host hands them over when it plays a recorded
+// action: a descriptor made from the command line, or one that an earlier run handed back
+// and orv-host saved in the descriptor's byte form.
+#pragma once
+
+#include "Host/Descriptor.h"
+#include "Host/PendingFile.h"
+
+#include <string>
+
+namespace orv::Host {
+
+struct RecordedOptions {
+    // A catalog profile's file name, or the path of a conversion profile file (which
+    // makes it a custom profile); exactly one of them.
+    std::string profile;
+    std::string customProfile;
+    bool replaceIcc = false;
+    bool processHidden = false;
+    bool processLocked = false;
+    bool applyToProofColors = false;
+};
+
+Descriptor RecordedDescriptor(const RecordedOptions& options);
+
+// Throws std::runtime_error for a file that holds no descriptor in its byte form.
+Descriptor ReadDescriptorFile(const std::string& path);
+void WriteDescriptorFile(const Descriptor& descriptor, PendingFile& file);
+
+} // namespace orv::Host

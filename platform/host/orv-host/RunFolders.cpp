@@ -1,0 +1,84 @@
+// Making, naming and removing the run's folders.
+#include "RunFolders.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+namespace orv::Host {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string MakeTemporaryRoot()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = (fs::path(base && *base ? base : "/tmp") / "orv-host-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data()))
+        throw std::runtime_error("cannot make a temporary folder like " + pattern);
+    return name.data();
+}
+
+// The named folder, absolute; else a new folder of that name in the temporary root.
+std::string Choose(const std::string& named, std::string& temporary, const char* name)
+{
+    if (!named.empty())
+        return fs::absolute(named).lexically_normal().string();
+    if (temporary.empty())
+        temporary = MakeTemporaryRoot();
+    const fs::path folder = fs::path(temporary) / name;
+    fs::create_directory(folder);
+    return folder.string();
+}
+
+} // namespace
+
+RunFolders::RunFolders(const RunFolderOptions& options)
+{
+    _support = Choose(options.support, _temporary, "support");
+    _settings = Choose(options.settings, _temporary, "settings");
+    _home = Choose(options.home, _temporary, "home");
+    // The support folder and the home as the suite finds them, the settings store as Qt
+    // finds it on this platform.
+    setenv("ORV_SUPPORT_DIR", _support.c_str(), 1);
+    setenv("HOME", _home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", _settings.c_str(), 1);
+    // Qt wants a private runtime folder; a temporary one spares the run its warning.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) {
+        const std::string folder = Choose("", _temporary, "runtime");
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    }
+}
+
+RunFolders::~RunFolders()
+{
+    if (_temporary.empty())
+        return;
+    std::error_code ignored;
+    fs::remove_all(_temporary, ignored);
+}
+
+void RunFolders::AddOfflineCatalog(const std::string& offlineFolder) const
+{
+    std::error_code error;
+    if (!fs::is_directory(offlineFolder, error))
+        throw std::runtime_error("no offline support folder " + offlineFolder + " (it is made by the build)");
+    for (const auto& entry : fs::recursive_directory_iterator(offlineFolder)) {
+        const fs::path target = fs::path(_support) / fs::relative(entry.path(), offlineFolder);
+        if (entry.is_directory()) {
+            fs::create_directories(target);
+        } else if (!fs::exists(target)) {
+            fs::create_directories(target.parent_path());
+            // A fresh copy: its version stamp counts as fetched just now.
+            fs::copy_file(entry.path(), target);
+        }
+    }
+}
+
+} // namespace orv::Host

@@ -1,0 +1,43 @@
+// The folders of one convert run: the support folder (catalog, profiles, log, script
+// files), the settings store and the home whose ICC folder receives the installed
+// profiles. Each is the folder an option names, or else a temporary one that goes with
+// the run; all three are set in the environment, where the plug-ins look for them.
+#pragma once
+
+#include <string>
+
+namespace orv::Host {
+
+struct RunFolderOptions {
+    // Empty: a temporary folder.
+    std::string support;
+    std::string settings;
+    std::string home;
+};
+
+class RunFolders {
+public:
+    // Throws std::runtime_error when a temporary folder cannot be made.
+    explicit RunFolders(const RunFolderOptions& options);
+    // Removes the temporary folders.
+    ~RunFolders();
+    RunFolders(const RunFolders&) = delete;
+    RunFolders& operator=(const RunFolders&) = delete;
+
+    const std::string& Support() const { return _support; }
+    const std::string& Settings() const { return _settings; }
+    const std::string& Home() const { return _home; }
+
+    // Copies into the support folder the files of the offline support folder that it
+    // lacks (a named folder keeps its own); throws std::runtime_error.
+    void AddOfflineCatalog(const std::string& offlineFolder) const;
+
+private:
+    // Where the temporary folders lie; empty when every folder was named.
+    std::string _temporary;
+    std::string _support;
+    std::string _settings;
+    std::string _home;
+};
+
+} // namespace orv::Host

@@ -1,0 +1,330 @@
+// Layered documents on disk: every layer kind and flag, the selection, the marquee and the
+// profile written and read back; manifests that are no manifest, that name files outside
+// their folder or images that do not fit the document, refused with the key path of what
+// is wrong; the layers' shared memory budget; nothing in place before a commit.
+#include "Host/LayeredDocument.h"
+#include "HostTestSupport.h"
+#include "TemporaryFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace orv::Host {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a layer's entry and image hold; effects only as whether there are any.
+void ExpectSameLayer(const Layer& actual, const Layer& expected)
+{
+    SCOPED_TRACE("layer \"" + expected.name + "\"");
+    EXPECT_EQ(actual.name, expected.name);
+    EXPECT_EQ(actual.isBackground, expected.isBackground);
+    EXPECT_EQ(actual.kind, expected.kind);
+    EXPECT_EQ(actual.visible, expected.visible);
+    EXPECT_TRUE(actual.locks == expected.locks);
+    EXPECT_EQ(actual.effects.Items().empty(), expected.effects.Items().empty());
+    EXPECT_EQ(actual.hasSmartFilters, expected.hasSmartFilters);
+    EXPECT_TRUE(actual.bounds == expected.bounds);
+    EXPECT_TRUE(actual.planes == expected.planes);
+}
+
+void ExpectSameDocument(const Document& actual, const Document& expected)
+{
+    EXPECT_EQ(actual.Mode(), expected.Mode());
+    EXPECT_EQ(actual.Depth(), expected.Depth());
+    EXPECT_EQ(actual.Width(), expected.Width());
+    EXPECT_EQ(actual.Height(), expected.Height());
+    ASSERT_EQ(actual.HasBackground(), expected.HasBackground());
+    ASSERT_EQ(actual.LayerCount(), expected.LayerCount());
+    for (int index = expected.FirstIndex(); index <= expected.LayerCount(); ++index)
+        ExpectSameLayer(actual.LayerAt(index), expected.LayerAt(index));
+    EXPECT_EQ(actual.SelectedLayers(), expected.SelectedLayers());
+    EXPECT_TRUE(actual.Marquee() == expected.Marquee());
+    EXPECT_TRUE(actual.Profile() == expected.Profile());
+}
+
+class LayeredDocumentFiles : public testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return folder.File(name); }
+
+    void Write(const Document& document, const std::string& manifest)
+    {
+        PendingLayeredDocument written(Path(manifest));
+        written.Write(document);
+        written.Commit();
+    }
+
+    // A layer image: a flat document of that mode, depth and size.
+    void Image(const std::string& name, ColorMode mode, int depth, int width, int height)
+    {
+        Document image(mode, depth, width, height, 0);
+        FillPattern(image, 0);
+        WriteTiffDocument(image, Path(name));
+    }
+
+    std::string ManifestText(const std::string& layers, const std::string& extra = "") const
+    {
+        return R"({"format": "orv-layered-document", "version": 1, "mode": "RGB", "depth": 8, "width": 6,
+                   "height": 4)" +
+               extra + R"(, "layers": [)" + layers + "]}";
+    }
+
+    // What reading the manifest of that text throws; empty when it reads.
+    std::string Refusal(const std::string& text, const TiffReadLimits& limits = TiffReadLimits())
+    {
+        WriteText(Path("doc.json"), text);
+        try {
+            ReadLayeredDocument(Path("doc.json"), limits);
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+        return {};
+    }
+
+    orv::test::TemporaryFolder folder;
+};
+
+// Background 0, Chart 1 (smart filters), Empty 2, Shadow 3 (effects only), a group 4 to 6
+// holding Dusk 5 (hidden), Curves 7 (adjustment), Frame 8 (locked); Chart and Frame
+// selected, a marquee, the mode's profile.
+Document EveryKind(ColorMode mode, int depth)
+{
+    Document document(mode, depth, 7, 5, 0);
+    const auto pixels = [&](const char* name) {
+        const int index = document.AddLayer(name, 0);
+        FillPattern(document, index);
+        return index;
+    };
+    FillPattern(document, 0);
+    document.LayerAt(pixels("Chart")).hasSmartFilters = true;
+    const uint16_t nothing = document.MaxSample();
+    const int empty = document.AddLayer("Empty", nothing);
+    document.LayerAt(empty).bounds = {};
+    const int shadow = document.AddLayer("Shadow", nothing);
+    document.LayerAt(shadow).bounds = {};
+    document.LayerAt(shadow).effects.PutBoolean(FOUR_CHAR_ID("DrSh"), true);
+    document.AddLayer("Evening", LayerKind::GroupEnd);
+    document.LayerAt(pixels("Dusk")).visible = false;
+    document.AddLayer("Evening", LayerKind::GroupStart);
+    document.AddLayer("Curves", LayerKind::Adjustment);
+    Layer& frame = document.LayerAt(pixels("Frame"));
+    frame.locks.all = true;
+    frame.locks.position = true;
+    document.SelectLayers({1, 8});
+    document.Marquee() = Bounds{1, 2, 4, 6};
+    const std::vector<unsigned char> profile = mode == ColorMode::RGB ? SrgbProfileBytes() : CmykProfileBytes();
+    document.Profile() = IccProfile{mode == ColorMode::RGB ? "sRGB built-in" : "Test CMYK", profile};
+    return document;
+}
+
+TEST_F(LayeredDocumentFiles, KeepsEveryKindFlagAndPixel)
+{
+    for (const auto mode : {ColorMode::RGB, ColorMode::CMYK}) {
+        for (const int depth : {8, 16}) {
+            SCOPED_TRACE((mode == ColorMode::RGB ? "RGB " : "CMYK ") + std::to_string(depth));
+            const Document document = EveryKind(mode, depth);
+            Write(document, "doc.json");
+            const LayeredDocumentFile read = ReadLayeredDocument(Path("doc.json"), TiffReadLimits());
+            ExpectSameDocument(read.document, document);
+            EXPECT_EQ(read.document.Title(), "doc");
+            // The manifest, its profile and one image for each of the four pixel layers.
+            EXPECT_EQ(read.files.size(), 6u);
+        }
+    }
+}
+
+TEST_F(LayeredDocumentFiles, KeepsADocumentWithoutBackgroundProfileOrSelection)
+{
+    Document document(ColorMode::CMYK, 8, 5, 3, 0);
+    document.ConvertBackgroundToLayer();
+    document.LayerAt(1).name = "Bottom";
+    FillPattern(document, 1);
+    document.AddLayer("Tone", LayerKind::Adjustment);
+    document.SelectLayers({});
+    Write(document, "doc.json");
+    const Document read = ReadLayeredDocument(Path("doc.json"), TiffReadLimits()).document;
+    ExpectSameDocument(read, document);
+    EXPECT_FALSE(fs::exists(Path("doc.icc")));
+}
+
+TEST_F(LayeredDocumentFiles, RefusesManifestsThatAreNone)
+{
+    Image("a.tif", ColorMode::RGB, 8, 6, 4);
+    const std::string pixels = R"({"name": "A", "kind": "pixels", "file": "a.tif"})";
+    const std::string adjustment = R"({"name": "T", "kind": "adjustment"})";
+    // A manifest without layers whose mode, depth and width are as given.
+    const auto Top = [](const std::string& mode, const std::string& depth, const std::string& width) {
+        return R"({"format": "orv-layered-document", "version": 1, "mode": )" + mode + R"(, "depth": )" + depth +
+               R"(, "width": )" + width + R"(, "height": 4, "layers": []})";
+    };
+    struct Row {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"not JSON", "{\"format\": ", "not JSON: "},
+        {"an array", "[1, 2]", "the manifest: must be an object, not array"},
+        {"nested too deep", std::string(20, '[') + std::string(20, ']'), "nests deeper than a manifest"},
+        {"another format", R"({"format": "psd", "version": 1})", "format: must be \"orv-layered-document\""},
+        {"a later version", R"({"format": "orv-layered-document", "version": 2})", "version: 2 is not from 1 to 1"},
+        {"an unknown key", ManifestText(pixels, R"(, "colour": "red")"), "the manifest: unknown key \"colour\""},
+        {"a key missing", R"({"format": "orv-layered-document", "version": 1, "mode": "RGB"})",
+         "the key \"depth\" is missing"},
+        {"a colour mode it cannot hold", Top(R"("Lab")", "8", "6"), "mode: \"Lab\" is not a colour mode (RGB, CMYK)"},
+        {"another depth", Top(R"("RGB")", "12", "6"), "depth: must be 8 or 16 bits per channel, not 12"},
+        {"a side of no pixels", Top(R"("RGB")", "8", "0"), "width: 0 is not from 1 to 300000"},
+        {"a fraction", Top(R"("RGB")", "8.0", "6"), "depth: must be a whole number, not 8.0"},
+        {"no layers", ManifestText(""), "layers: a document has at least one layer"},
+        {"an unknown kind", ManifestText(R"({"name": "A", "kind": "pixel", "file": "a.tif"})"),
+         "layers[0].kind: \"pixel\" is not a layer kind (pixels, smart-filter, empty, effects-only, adjustment, "
+         "group-start, group-end)"},
+        {"a pixel layer without its file", ManifestText(R"({"name": "A", "kind": "pixels"})"),
+         "layers[0]: a layer of kind \"pixels\" needs the key \"file\""},
+        {"an adjustment with a file", ManifestText(R"({"name": "T", "kind": "adjustment", "file": "a.tif"})"),
+         "layers[0].file: a layer of kind \"adjustment\" has no pixels and so no file"},
+        {"a flag that is text", ManifestText(R"({"name": "A", "kind": "pixels", "file": "a.tif", "visible": "no"})"),
+         "layers[0].visible: must be true or false, not string"},
+        {"an unknown lock", ManifestText(R"({"name": "A", "kind": "pixels", "file": "a.tif", "locks": {"pixels": true}})"),
+         "layers[0].locks: unknown key \"pixels\""},
+        {"a background above the bottom",
+         ManifestText(adjustment + R"(, {"name": "A", "kind": "pixels", "file": "a.tif", "background": true})"),
+         "layers[1].background: only the bottom layer"},
+        {"a background without pixels", ManifestText(R"({"name": "T", "kind": "adjustment", "background": true})"),
+         "layers[0].background: the background layer must be of kind \"pixels\""},
+        {"a group start without its end", ManifestText(pixels + R"(, {"name": "G", "kind": "group-start"})"),
+         "layers[1]: a group start without a group end below it"},
+        {"a group end without its start", ManifestText(pixels + R"(, {"name": "G", "kind": "group-end"})"),
+         "layers: 1 group end(s) without a group start above them"},
+        {"a marquee outside the document", ManifestText(pixels, R"(, "marquee": {"top": 0, "left": 0, "bottom": 5, "right": 6})"),
+         "marquee.bottom: 5 is not from 1 to 4"},
+        {"an empty marquee", ManifestText(pixels, R"(, "marquee": {"top": 2, "left": 0, "bottom": 2, "right": 6})"),
+         "marquee.bottom: 2 is not from 3 to 4"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string refusal = Refusal(row.text);
+        EXPECT_NE(refusal.find(Path("doc.json") + ": "), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find(row.message), std::string::npos) << refusal;
+    }
+    EXPECT_EQ(Refusal(ManifestText(pixels)), "");
+}
+
+TEST_F(LayeredDocumentFiles, RefusesFilesOutsideItsFolder)
+{
+    // The manifest lies in a folder of its own; the files it must not reach lie beside it.
+    fs::create_directories(Path("doc/sub"));
+    Image("outside.tif", ColorMode::RGB, 8, 6, 4);
+    Image("doc/inside.tif", ColorMode::RGB, 8, 6, 4);
+    fs::create_symlink(Path("outside.tif"), Path("doc/link.tif"));
+    fs::create_directory_symlink(folder.Path(), Path("doc/up"));
+    struct Row {
+        std::string file;
+        std::string message;
+    };
+    const Row rows[] = {
+        {Path("outside.tif"), "is an absolute path; the manifest names its files relative to its own folder"},
+        {"../outside.tif", "leads out of the manifest's folder with \"..\""},
+        {"sub/../../outside.tif", "leads out of the manifest's folder with \"..\""},
+        {"link.tif", "leads out of the manifest's folder, to " + fs::canonical(Path("outside.tif")).string()},
+        {"up/outside.tif", "leads out of the manifest's folder, to "},
+        {"missing.tif", "is not there beside the manifest"},
+        {"sub", "is not a file"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string manifest = ManifestText(R"({"name": "A", "kind": "pixels", "file": ")" + row.file + "\"}");
+        WriteText(Path("doc/doc.json"), manifest);
+        try {
+            ReadLayeredDocument(Path("doc/doc.json"), TiffReadLimits());
+            ADD_FAILURE() << "read";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find("layers[0].file: \"" + row.file + "\" " + row.message),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+    // The profile is held to the same rules.
+    WriteText(Path("doc/doc.json"),
+              ManifestText(R"({"name": "A", "kind": "pixels", "file": "inside.tif"})", R"(, "profile": "../x.icc")"));
+    EXPECT_THROW(ReadLayeredDocument(Path("doc/doc.json"), TiffReadLimits()), std::runtime_error);
+}
+
+TEST_F(LayeredDocumentFiles, RefusesFilesThatDoNotFitTheDocument)
+{
+    Image("rgb16.tif", ColorMode::RGB, 16, 6, 4);
+    Image("cmyk.tif", ColorMode::CMYK, 8, 6, 4);
+    Image("small.tif", ColorMode::RGB, 8, 5, 4);
+    Image("good.tif", ColorMode::RGB, 8, 6, 4);
+    const std::vector<unsigned char> cmyk = CmykProfileBytes();
+    std::ofstream(Path("cmyk.icc"), std::ios::binary).write(reinterpret_cast<const char*>(cmyk.data()), cmyk.size());
+    WriteText(Path("text.icc"), "not a profile");
+    struct Row {
+        const char* file;
+        const char* profile;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"rgb16.tif", nullptr, Path("rgb16.tif") + " is 16-bit RGB of 6 x 4 pixels; the document is 8-bit RGB of 6 x 4 pixels"},
+        {"cmyk.tif", nullptr, " is 8-bit CMYK of 6 x 4 pixels; the document is 8-bit RGB"},
+        {"small.tif", nullptr, " is 8-bit RGB of 5 x 4 pixels; the document is 8-bit RGB of 6 x 4 pixels"},
+        {"good.tif", "cmyk.icc", "profile: " + Path("cmyk.icc") + " is no RGB profile"},
+        {"good.tif", "text.icc", "profile: " + Path("text.icc") + " is no ICC profile"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string profile = row.profile ? std::string(R"(, "profile": ")") + row.profile + "\"" : "";
+        const std::string refusal =
+            Refusal(ManifestText(std::string(R"({"name": "A", "kind": "pixels", "file": ")") + row.file + "\"}", profile));
+        EXPECT_NE(refusal.find(row.message), std::string::npos) << refusal;
+    }
+}
+
+TEST_F(LayeredDocumentFiles, KeepsItsLayersTogetherWithinTheMemoryBudget)
+{
+    Image("a.tif", ColorMode::RGB, 8, 200, 200);
+    const auto manifest = [](const std::string& layers) {
+        return R"({"format": "orv-layered-document", "version": 1, "mode": "RGB", "depth": 8, "width": 200,
+                   "height": 200, "layers": [)" + layers + "]}";
+    };
+    const std::string layer = R"({"name": "A", "kind": "pixels", "file": "a.tif"})";
+    TiffReadLimits limits;
+    // A layer of 200 x 200 RGB pixels takes 120,000 bytes, an empty one as many.
+    limits.memoryBudget = 200000;
+    EXPECT_EQ(Refusal(manifest(layer), limits), "");
+    for (const std::string& second : {layer, std::string(R"({"name": "E", "kind": "empty"})")}) {
+        WriteText(Path("doc.json"), manifest(layer + ", " + second));
+        EXPECT_THROW(ReadLayeredDocument(Path("doc.json"), limits), TiffImageTooLarge) << second;
+    }
+}
+
+TEST_F(LayeredDocumentFiles, PutsNothingInPlaceBeforeItsCommit)
+{
+    const Document document = EveryKind(ColorMode::RGB, 8);
+    const std::vector<std::string> paths = PendingLayeredDocument::PathsFor(Path("doc.json"), 9);
+    // The images are numbered by their layer's place from the bottom.
+    const std::set<std::string> written = {Path("doc.json"), Path("doc.icc"), Path("doc-01.tif"), Path("doc-02.tif"),
+                                           Path("doc-06.tif"), Path("doc-09.tif")};
+    {
+        PendingLayeredDocument pending(Path("doc.json"));
+        pending.Write(document);
+        for (const std::string& path : written)
+            EXPECT_FALSE(fs::exists(path)) << path;
+    }
+    // Given up: not a file left in the folder.
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
+    Write(document, "doc.json");
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.Path()))
+        names.insert(entry.path().string());
+    EXPECT_EQ(names, written);
+    // PathsFor names every file that a document of nine layers can be written to.
+    for (const std::string& path : written)
+        EXPECT_NE(std::find(paths.begin(), paths.end(), path), paths.end()) << path;
+    EXPECT_EQ(paths.size(), 11u);
+}
+
+} // namespace
+} // namespace orv::Host

@@ -1,0 +1,98 @@
+// orv-host convert against the S3 test server: a first run on empty folders synchronises
+// the catalog, downloads the profile it converts with, installs its target ICC profile
+// and converts, reading the secret key from a key file as the downloader does.
+#include "OrvHostConvertSupport.h"
+
+#include "Host/LayeredDocument.h"
+#include "ReferencePlanes.h"
+#include "S3TestServer.h"
+#include "SampleProfiles.h"
+#include "ScopedEnvironment.h"
+#include "TestPaths.h"
+#include "TextFiles.h"
+
+#include <filesystem>
+
+namespace orv::Host {
+namespace {
+
+namespace fs = std::filesystem;
+
+using orv::test::S3TestServer;
+
+// The bucket with the sample profiles' catalog and files.
+const char kBucket[] = "orv-command";
+
+class OrvHostConvertAgainstS3 : public OrvHostConvert {
+protected:
+    void SetUp() override
+    {
+        if (!Server().IsReady()) {
+            // Under CI a missing server must not pass as skipped tests.
+            if (std::getenv("CI") && *std::getenv("CI"))
+                GTEST_FAIL() << "The S3 test server is not available: " << Server().Problem().toStdString();
+            GTEST_SKIP() << "The S3 test server is not available: " << Server().Problem().toStdString();
+        }
+        for (const char* name : {"support", "home", "settings"})
+            fs::create_directory(Path(name));
+    }
+
+    static const S3TestServer& Server() { return S3TestServer::Get(); }
+
+    // The test bucket's host with the command bucket's name in front.
+    static std::string BucketUrl()
+    {
+        const std::string host = Server().BucketHost().toStdString();
+        return std::string("http://") + kBucket + host.substr(host.find('.'));
+    }
+
+    static std::string Uploaded(const std::string& key)
+    {
+        return Server().Object(QString::fromStdString(std::string(kBucket) + "/" + key)).toStdString();
+    }
+};
+
+TEST_F(OrvHostConvertAgainstS3, FirstRunSynchronisesDownloadsInstallsAndConverts)
+{
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(Server().ProxyPort());
+    const orv::test::ScopedEnvironment route("http_proxy", proxy.c_str());
+    const orv::test::ScopedEnvironment noSecret("ORV_SECRET_KEY", nullptr);
+    // A key file as the downloader accepts it: the user's own, readable by nobody else.
+    orv::test::WriteText(Path("secret-key"), Server().SecretKey().toStdString());
+    fs::permissions(Path("secret-key"), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+    const std::string input = orv::test::SourcePath("samples/layers/ORV_Sample_Layers.json");
+    const ProgramResult run = Convert({"--bucket-url", BucketUrl(), "--access-key-id",
+                                       Server().AccessKeyId().toStdString(), "--secret-key-file",
+                                       Path("secret-key"), "--support", Path("support"),
+                                       "--home", Path("home"), "--settings", Path("settings"), "--profile",
+                                       "RGB2CMYK.vz4x", input, Path("cmyk.json")});
+    ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
+
+    // The catalog files and the one profile that the run needed came from the bucket.
+    for (const char* name : {"current_version.txt", "ConversionPluginData.xml", "ProfileAliases.xml"})
+        EXPECT_EQ(orv::test::ReadText(Path("support/") + name), Uploaded(name)) << name;
+    EXPECT_EQ(orv::test::ReadText(Path("support/Profiles/RGB2CMYK.vz4x")), Uploaded("RGB2CMYK.vz4x"));
+    EXPECT_FALSE(fs::exists(Path("support/Profiles/CMYK2CMYK.vz4x")));
+    // Its target ICC profile is installed beside the linear profiles.
+    const IccProfile press = orv::test::SampleIccProfile(ColorMode::CMYK);
+    const std::string installed = orv::test::ReadText(Path("home/Library/ColorSync/Profiles/ISOcoated_v2_300_bas.icc"));
+    EXPECT_EQ(std::vector<unsigned char>(installed.begin(), installed.end()), press.bytes);
+
+    const Document before = ReadLayeredDocument(input, TiffReadLimits()).document;
+    const Document after = ReadLayered("cmyk.json");
+    ExpectSameFlags(after, before);
+    EXPECT_TRUE(after.Profile() == press);
+    for (int index = before.FirstIndex(); index <= before.LayerCount(); ++index) {
+        const Layer& layer = before.LayerAt(index);
+        if (layer.kind == LayerKind::Pixels) {
+            EXPECT_EQ(orv::test::PlaneDifference(after.LayerAt(index).planes,
+                                                 ReferenceConversion("RGB2CMYK.vz4x", layer, ColorMode::RGB,
+                                                                     ColorMode::CMYK)),
+                      "")
+                << layer.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace orv::Host

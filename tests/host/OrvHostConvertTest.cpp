@@ -1,0 +1,435 @@
+// orv-host convert as a user runs it, with the real plug-ins, scripts and Little CMS: the
+// bundled samples and generated layered documents converted as a direct Little CMS
+// transform converts their layers, layers left out byte for byte, flags as they were;
+// refusals with the command's box, writing nothing; recorded parameters replayed;
+// documents and command lines refused before the plug-ins load; About; the log.
+#include "OrvHostConvertSupport.h"
+
+#include "Host/Descriptor.h"
+#include "Host/LayeredDocument.h"
+#include "Host/TiffDocument.h"
+#include "ReferencePlanes.h"
+#include "SampleProfiles.h"
+#include "ScopedEnvironment.h"
+#include "TestPaths.h"
+#include "TextFiles.h"
+
+#include <filesystem>
+#include <functional>
+#include <set>
+
+namespace orv::Host {
+namespace {
+
+namespace fs = std::filesystem;
+
+using orv::test::PlaneDifference;
+using orv::test::ReadText;
+using orv::test::ScopedEnvironment;
+using orv::test::SourcePath;
+using orv::test::WriteText;
+
+std::string Printed(const ProgramResult& run)
+{
+    return "exit " + std::to_string(run.exitCode) + "\n--- output\n" + run.output + "--- errors\n" + run.errors;
+}
+
+IccProfile SampleIcc(const std::string& file, const std::string& name)
+{
+    const std::string bytes = ReadText(SourcePath("samples/icc/" + file));
+    return {name, {bytes.begin(), bytes.end()}};
+}
+
+const IccProfile& Uncoated()
+{
+    static const IccProfile profile = SampleIcc("ORV_Sample_Uncoated.icc", "ORV Sample Uncoated (Little CMS)");
+    return profile;
+}
+
+// What --record wrote; none when the file holds no descriptor.
+std::optional<Descriptor> RecordedFile(const std::string& path)
+{
+    const std::string bytes = ReadText(path);
+    return Descriptor::FromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+// Every layer image of a written manifest carries the document's profile.
+void ExpectProfileInEveryImage(const std::string& manifest, const IccProfile& profile)
+{
+    const LayeredDocumentFile read = ReadLayeredDocument(manifest, TiffReadLimits());
+    for (const std::string& file : read.files) {
+        if (fs::path(file).extension() == ".tif") {
+            EXPECT_TRUE(ReadTiffDocument(file).Profile() == profile) << file;
+        }
+    }
+}
+
+TEST_F(OrvHostConvert, ConvertsTheLayeredSample)
+{
+    const std::string input = SourcePath("samples/layers/ORV_Sample_Layers.json");
+    const ProgramResult run = Convert({"--offline", "--profile", "RGB2CMYK.vz4x", input, Path("cmyk.json")});
+    ASSERT_EQ(run.exitCode, 0) << Printed(run);
+    EXPECT_NE(run.output.find("into " + Path("cmyk.json") +
+                              ": CMYK, 8 bits, 4 layers converted, profile \"ISO Coated v2 300% (basICColor)\""),
+              std::string::npos)
+        << run.output;
+
+    const Document before = ReadLayeredDocument(input, TiffReadLimits()).document;
+    const Document after = ReadLayered("cmyk.json");
+    ExpectSameFlags(after, before);
+    ASSERT_EQ(after.Mode(), ColorMode::CMYK);
+    for (int index = before.FirstIndex(); index <= before.LayerCount(); ++index) {
+        const Layer& layer = before.LayerAt(index);
+        if (layer.kind != LayerKind::Pixels)
+            continue;
+        SCOPED_TRACE(layer.name);
+        EXPECT_EQ(PlaneDifference(after.LayerAt(index).planes,
+                                  ReferenceConversion("RGB2CMYK.vz4x", layer, ColorMode::RGB, ColorMode::CMYK)),
+                  "");
+    }
+    const IccProfile press = orv::test::SampleIccProfile(ColorMode::CMYK);
+    EXPECT_TRUE(after.Profile() == press);
+    ExpectProfileInEveryImage(Path("cmyk.json"), press);
+}
+
+TEST_F(OrvHostConvert, ConvertsTheFlatSample)
+{
+    const std::string input = SourcePath("samples/images/ORV_Sample_ISOcoated.tif");
+    const ProgramResult run = Convert(
+        {"--offline", "--profile", "CMYK2CMYK.vz4x", "--replace-icc", "--proof", input, Path("uncoated.tif")});
+    ASSERT_EQ(run.exitCode, 0) << Printed(run);
+    EXPECT_NE(run.output.find(": CMYK, 8 bits, 1 layer converted, profile \"ORV Sample Uncoated (Little CMS)\", proof "
+                              "colours \"ORV Sample Uncoated (Little CMS)\"\n"),
+              std::string::npos)
+        << run.output;
+    const Document before = ReadTiffDocument(input);
+    const Document after = ReadTiffDocument(Path("uncoated.tif"));
+    EXPECT_EQ(PlaneDifference(after.LayerAt(0).planes,
+                              ReferenceConversion("CMYK2CMYK.vz4x", before.LayerAt(0), ColorMode::CMYK, ColorMode::CMYK)),
+              "");
+    EXPECT_TRUE(after.Profile() == Uncoated());
+}
+
+TEST_F(OrvHostConvert, ConvertsTheLayersItsOptionsName)
+{
+    struct Row {
+        const char* what;
+        ColorMode from;
+        const char* profile;
+        std::vector<std::string> options;
+        std::set<int> converted;
+        ColorMode to;
+        // The profile afterwards; none: the document's own.
+        const IccProfile* assigned;
+    };
+    const IccProfile press = orv::test::SampleIccProfile(ColorMode::CMYK);
+    const IccProfile srgb = orv::test::SampleIccProfile(ColorMode::RGB);
+    const Row rows[] = {
+        // The background first, whatever it is; hidden and wholly locked layers only when asked.
+        {"CMYK to CMYK", ColorMode::CMYK, "CMYK2CMYK.vz4x", {}, {0, 1, 4}, ColorMode::CMYK, nullptr},
+        {"with hidden layers", ColorMode::CMYK, "CMYK2CMYK.vz4x", {"--hidden"}, {0, 1, 2, 4}, ColorMode::CMYK, nullptr},
+        {"with locked layers", ColorMode::CMYK, "CMYK2CMYK.vz4x", {"--locked"}, {0, 1, 2, 3, 4}, ColorMode::CMYK, nullptr},
+        {"replacing the profile, named in other letters", ColorMode::CMYK, "cmyk2cmyk.VZ4X", {"--replace-icc"},
+         {0, 1, 4}, ColorMode::CMYK, &Uncoated()},
+        {"RGB to CMYK", ColorMode::RGB, "RGB2CMYK.vz4x", {}, {0, 1, 2, 3, 4}, ColorMode::CMYK, &press},
+        {"CMYK to RGB", ColorMode::CMYK, "CMYK2RGB.vz4x", {}, {0, 1, 2, 3, 4}, ColorMode::RGB, &srgb},
+    };
+    for (const Row& row : rows) {
+        for (const int depth : {8, 16}) {
+            SCOPED_TRACE(std::string(row.what) + ", " + std::to_string(depth) + " bits");
+            const Document before = LayersDocument(row.from, depth);
+            WriteLayered(before, "in.json");
+            std::vector<std::string> arguments{"--offline", "--profile", row.profile};
+            arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+            arguments.insert(arguments.end(), {Path("in.json"), Path("out.json")});
+            const ProgramResult run = Convert(arguments);
+            ASSERT_EQ(run.exitCode, 0) << Printed(run);
+
+            const Document after = ReadLayered("out.json");
+            ExpectSameFlags(after, before);
+            EXPECT_EQ(after.Mode(), row.to);
+            EXPECT_EQ(after.Depth(), depth);
+            // The profile file's name is the profile's own letter case.
+            const std::string profile = row.from == row.to ? "CMYK2CMYK.vz4x" : row.profile;
+            for (int index = 0; index <= 4; ++index) {
+                const Layer& layer = before.LayerAt(index);
+                SCOPED_TRACE(layer.name);
+                const auto expected = row.converted.count(index)
+                                          ? ReferenceConversion(profile, layer, row.from, row.to)
+                                          : layer.planes;
+                EXPECT_EQ(PlaneDifference(after.LayerAt(index).planes, expected), "");
+            }
+            EXPECT_TRUE(after.Profile() == (row.assigned ? *row.assigned : *before.Profile()));
+            ExpectProfileInEveryImage(Path("out.json"), *after.Profile());
+        }
+    }
+}
+
+// A refused run: exit 1 with the box's text, the box printed with its answer, nothing written.
+struct Refusal {
+    const char* what;
+    std::function<void(Document&)> change;
+    std::vector<std::string> options;
+    // Empty for a refusal without a box.
+    std::string icon;
+    std::string text;
+    std::string button;
+};
+
+TEST_F(OrvHostConvert, RefusesWithTheCommandsBoxAndWritesNothing)
+{
+    // A support folder whose catalog lists a profile that is not there, and a settings store
+    // that keeps the suite offline.
+    const std::string support = Path("support");
+    fs::copy(ORV_OFFLINE_SUPPORT_DIR, support, fs::copy_options::recursive);
+    fs::remove(support + "/Profiles/CMYK2CMYK.vz4x");
+    fs::create_directories(Path("settings/ORV"));
+    WriteText(Path("settings/ORV/PhotoShopPlugin.conf"), "[General]\nUseOnLine=false\n");
+
+    const std::vector<std::string> offline{"--offline", "--profile", "CMYK2CMYK.vz4x"};
+    const Refusal rows[] = {
+        {"only an adjustment layer selected", [](Document& d) { d.SelectLayers({5}); }, offline, "Information",
+         "Conversion of adjustment and empty layers is not supported. Please select at least one layer for conversion.",
+         "Close"},
+        {"a layer with smart filters in a selection, with a marquee",
+         [](Document& d) {
+             d.LayerAt(1).hasSmartFilters = true;
+             d.SelectLayers({1, 4});
+             d.Marquee() = Bounds{2, 2, 10, 12};
+         },
+         offline, "Warning",
+         "At least one of the layers in your selection has a Smart Filter. Layers with Smart Filters have to be "
+         "converted separately. Please deselect all layers with Smart Filters and convert these in a separate step.",
+         "Close"},
+        {"only a hidden layer selected", [](Document& d) { d.SelectLayers({2}); }, offline, "Information",
+         "No layers were selected for processing.", "OK"},
+        {"a catalog profile whose file is missing, offline", [](Document&) {},
+         {"--support", support, "--settings", Path("settings"), "--profile", "CMYK2CMYK.vz4x"}, "Critical",
+         "Unable to download profile from server. Conversion cannot be performed.", "OK"},
+        {"a catalog that cannot be synchronised", [](Document&) {},
+         {"--bucket-url", "http://orv-none.s3.eu-west-1.amazonaws.com", "--access-key-id", "AKID", "--profile",
+          "CMYK2CMYK.vz4x"},
+         "Information", "ORV Dravelin data could not be downloaded. Please check internet and firewall settings.", "OK"},
+        {"a profile that the catalog does not list", [](Document&) {}, {"--offline", "--profile", "None.vz4x"}, "", "", ""},
+        {"an RGB profile for a CMYK document", [](Document&) {}, {"--offline", "--profile", "RGB2CMYK.vz4x"}, "", "", ""},
+    };
+    // Nothing listens on port 1: every download fails at once.
+    const ScopedEnvironment proxy("http_proxy", "http://127.0.0.1:1");
+    const ScopedEnvironment secret("ORV_SECRET_KEY", "not a key");
+    for (const Refusal& row : rows) {
+        SCOPED_TRACE(row.what);
+        Document document = LayersDocument(ColorMode::CMYK, 8);
+        row.change(document);
+        WriteLayered(document, "in.json");
+        const std::vector<std::string> before = Names("");
+        std::vector<std::string> arguments = row.options;
+        arguments.insert(arguments.end(), {Path("in.json"), Path("out.json")});
+        const ProgramResult run = Convert(arguments);
+        EXPECT_EQ(run.exitCode, 1) << Printed(run);
+        if (row.text.empty()) {
+            EXPECT_EQ(run.output.find("box: "), std::string::npos) << run.output;
+            EXPECT_NE(run.errors.find("ORV Dravelin refused the conversion without a message"), std::string::npos)
+                << run.errors;
+        } else {
+            EXPECT_NE(run.output.find("box: " + row.icon + " \"ORV Dravelin\": " + row.text + " [" + row.button +
+                                      "] -> pressed " + row.button + "\n"),
+                      std::string::npos)
+                << run.output;
+            // Sanitizer builds may add their report below.
+            EXPECT_EQ(run.errors.substr(0, run.errors.find('\n') + 1),
+                      "orv-host: ORV Dravelin refused the conversion: " + row.text + "\n");
+        }
+        EXPECT_EQ(Names(""), before);
+    }
+}
+
+TEST_F(OrvHostConvert, ReplaysTheParametersItRecorded)
+{
+    WriteLayered(LayersDocument(ColorMode::CMYK, 16), "in.json");
+    const ProgramResult recorded = Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", "--hidden", "--record",
+                                            Path("recorded.bin"), Path("in.json"), Path("first.json")});
+    ASSERT_EQ(recorded.exitCode, 0) << Printed(recorded);
+    const std::optional<Descriptor> descriptor = RecordedFile(Path("recorded.bin"));
+    ASSERT_TRUE(descriptor);
+    Descriptor expected;
+    expected.PutString(FOUR_CHAR_ID("Pfnm"), "CMYK2CMYK.vz4x");
+    expected.PutString(FOUR_CHAR_ID("Ppth"), "");
+    expected.PutString(FOUR_CHAR_ID("Incs"), "");
+    expected.PutString(FOUR_CHAR_ID("Otcs"), "");
+    expected.PutBoolean(FOUR_CHAR_ID("Ucpf"), false);
+    expected.PutBoolean(FOUR_CHAR_ID("Ricc"), false);
+    expected.PutBoolean(FOUR_CHAR_ID("Phdn"), true);
+    expected.PutBoolean(FOUR_CHAR_ID("Plkd"), false);
+    expected.PutBoolean(FOUR_CHAR_ID("Upcr"), false);
+    EXPECT_EQ(descriptor->ToText(), expected.ToText());
+
+    const ProgramResult replayed =
+        Convert({"--offline", "--replay", Path("recorded.bin"), Path("in.json"), Path("second.json")});
+    ASSERT_EQ(replayed.exitCode, 0) << Printed(replayed);
+    const Document first = ReadLayered("first.json");
+    const Document second = ReadLayered("second.json");
+    for (int index = 0; index <= 4; ++index)
+        EXPECT_EQ(PlaneDifference(second.LayerAt(index).planes, first.LayerAt(index).planes), "") << index;
+}
+
+TEST_F(OrvHostConvert, ReplaysACustomProfileOnlyWhileItIsThere)
+{
+    WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
+    fs::copy_file(SampleProfile("CMYK2CMYK.vz4x"), Path("My press.vz4x"));
+    const ProgramResult recorded = Convert({"--offline", "--custom", Path("My press.vz4x"), "--record",
+                                            Path("recorded.bin"), Path("in.json"), Path("first.json")});
+    ASSERT_EQ(recorded.exitCode, 0) << Printed(recorded);
+    const std::optional<Descriptor> descriptor = RecordedFile(Path("recorded.bin"));
+    ASSERT_TRUE(descriptor);
+    EXPECT_EQ(*descriptor->Get<std::string>(FOUR_CHAR_ID("Pfnm")), "My press.vz4x");
+    EXPECT_EQ(*descriptor->Get<std::string>(FOUR_CHAR_ID("Ppth")), Path("My press.vz4x"));
+    EXPECT_TRUE(*descriptor->Get<bool>(FOUR_CHAR_ID("Ucpf")));
+
+    fs::remove(Path("My press.vz4x"));
+    const ProgramResult replayed =
+        Convert({"--offline", "--replay", Path("recorded.bin"), Path("in.json"), Path("second.json")});
+    EXPECT_EQ(replayed.exitCode, 1) << Printed(replayed);
+    EXPECT_NE(replayed.errors.find("refused the conversion without a message"), std::string::npos) << replayed.errors;
+    EXPECT_FALSE(fs::exists(Path("second.json")));
+}
+
+TEST_F(OrvHostConvert, RefusesDocumentsBeforeThePluginsLoad)
+{
+    fs::create_directories(Path("doc/sub"));
+    Document image(ColorMode::CMYK, 16, 24, 16, 0);
+    WriteTiffDocument(image, Path("doc/deep.tif"));
+    WriteTiffDocument(image, Path("outside.tif"));
+    fs::create_symlink(Path("outside.tif"), Path("doc/link.tif"));
+    const auto manifest = [](const std::string& file) {
+        return R"({"format": "orv-layered-document", "version": 1, "mode": "CMYK", "depth": 8, "width": 24,
+                   "height": 16, "layers": [{"name": "A", "kind": "pixels", "file": ")" +
+               file + "\"}]}";
+    };
+    struct Row {
+        const char* what;
+        std::string text;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"not JSON", "{\"layers\": [", "doc.json: not JSON: "},
+        {"a missing image", manifest("gone.tif"), "layers[0].file: \"gone.tif\" is not there beside the manifest"},
+        {"an image of another depth", manifest("deep.tif"), "deep.tif is 16-bit CMYK of 24 x 16 pixels; the document is 8-bit CMYK"},
+        {"an absolute path", manifest(Path("outside.tif")), "is an absolute path"},
+        {"a path up", manifest("../outside.tif"), "leads out of the manifest's folder with \"..\""},
+        {"a link out", manifest("link.tif"), "leads out of the manifest's folder, to "},
+    };
+    for (const char* name : {"support", "home", "settings"})
+        fs::create_directory(Path(name));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        WriteText(Path("doc/doc.json"), row.text);
+        const ProgramResult run =
+            Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", "--support", Path("support"), "--home", Path("home"),
+                     "--settings", Path("settings"), Path("doc/doc.json"), Path("out.json")});
+        EXPECT_EQ(run.exitCode, 1) << Printed(run);
+        EXPECT_NE(run.errors.find(row.message), std::string::npos) << run.errors;
+        // No plug-in ran: no catalog, no profile, no setting, no log.
+        for (const char* name : {"support", "home", "settings"})
+            EXPECT_TRUE(fs::is_empty(Path(name))) << name;
+        EXPECT_FALSE(fs::exists(Path("out.json")));
+    }
+}
+
+TEST_F(OrvHostConvert, KeepsTheFilesItReadsFrom)
+{
+    // A document that names, as its layer image, the file that writing "other.json" would make.
+    WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
+    fs::rename(Path("in-02.tif"), Path("other-02.tif"));
+    std::string manifest = ReadText(Path("in.json"));
+    manifest.replace(manifest.find("in-02.tif"), 9, "other-02.tif");
+    WriteText(Path("in.json"), manifest);
+    const std::string kept = ReadText(Path("other-02.tif"));
+
+    const ProgramResult run =
+        Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", Path("in.json"), Path("other.json")});
+    EXPECT_EQ(run.exitCode, 1) << Printed(run);
+    EXPECT_NE(run.errors.find("writing it would replace " + fs::canonical(Path("other-02.tif")).string() +
+                              ", which the input document is read from"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(ReadText(Path("other-02.tif")), kept);
+
+    // In place, the document is replaced as asked.
+    const ProgramResult inPlace =
+        Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", Path("in.json"), Path("in.json")});
+    EXPECT_EQ(inPlace.exitCode, 0) << Printed(inPlace);
+}
+
+TEST_F(OrvHostConvert, RefusesCommandLinesThatCannotRun)
+{
+    WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
+    WriteText(Path("recorded.bin"), "not a descriptor");
+    const std::string in = Path("in.json");
+    const std::string out = Path("out.json");
+    struct Row {
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string message;
+    };
+    const Row rows[] = {
+        {{in, out}, 2, "say what to play: --profile, --custom, --replay or --dialog"},
+        {{"--profile", "A.vz4x", in}, 2, "give the document to convert and the file to write it to"},
+        {{"--about", in, out}, 2, "--about sends About, which takes no documents"},
+        {{"--profile", "A.vz4x", "--custom", in, in, out}, 2, "excludes --custom"},
+        {{"--offline", "--bucket-url", "h", "--profile", "A.vz4x", in, out}, 2, "excludes --bucket-url"},
+        {{"--replay", Path("recorded.bin"), "--hidden", in, out}, 2, "--hidden excludes --replay"},
+        {{"--dialog", in, out}, 2, "--dialog needs a display"},
+        {{"--bucket-url", "ftp://h/x", "--profile", "A.vz4x", in, out}, 2, "give the bucket's host name"},
+        {{"--bucket-url", "h", "--profile", "A.vz4x", in, out}, 2, "--bucket-url needs the account's access key id"},
+        {{"--offline", "--replay", Path("recorded.bin"), in, out}, 1, "holds no descriptor recorded by"},
+        {{"--offline", "--profile", "A.vz4x", in, Path("out.tif")}, 1,
+         "the converted document is written in the input's form, a layered document"},
+    };
+    const ScopedEnvironment noSecret("ORV_SECRET_KEY", nullptr);
+    for (const Row& row : rows) {
+        std::string line;
+        for (const std::string& argument : row.arguments)
+            line += argument + " ";
+        SCOPED_TRACE(line);
+        const ProgramResult run = Convert(row.arguments);
+        EXPECT_EQ(run.exitCode, row.exitCode) << Printed(run);
+        EXPECT_NE(run.errors.find(row.message), std::string::npos) << run.errors;
+        EXPECT_FALSE(fs::exists(out));
+    }
+    const ProgramResult help = Convert({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--profile", "--custom", "--replay", "--record", "--offline", "--bucket-url", "--support"})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+}
+
+TEST_F(OrvHostConvert, AnswersItsBoxesOffscreenWithoutADisplay)
+{
+    const ScopedEnvironment platform("QT_QPA_PLATFORM", nullptr);
+    const ScopedEnvironment display("DISPLAY", nullptr);
+    const ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+    const ProgramResult about = Convert({"--about"});
+    EXPECT_EQ(about.exitCode, 0) << Printed(about);
+    EXPECT_NE(about.output.find("box: AboutDialog \"ORV Dravelin\": Version 1.1.0.1015"), std::string::npos)
+        << about.output;
+    EXPECT_NE(about.output.find("[Download All Profiles, Close] -> closed\n"), std::string::npos) << about.output;
+}
+
+TEST_F(OrvHostConvert, PrintsTheCommandsLogAndKeepsANamedStoresSettings)
+{
+    WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
+    fs::create_directories(Path("settings/ORV"));
+    const std::string store = Path("settings/ORV/PhotoShopPlugin.conf");
+    WriteText(store, "[General]\nEnableLogging=false\nUseOnLine=true\n");
+    const ProgramResult run = Convert({"--offline", "--verbose", "--settings", Path("settings"), "--profile",
+                                       "CMYK2CMYK.vz4x", Path("in.json"), Path("out.json")});
+    ASSERT_EQ(run.exitCode, 0) << Printed(run);
+    for (const char* line : {"log: Dravelin Execute Start\n", "log: Dravelin ExecuteFilter Finished\n",
+                             "log: Dravelin Execute Finished\n"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << run.output;
+    const std::string settings = ReadText(store);
+    EXPECT_NE(settings.find("EnableLogging=false"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("UseOnLine=true"), std::string::npos) << settings;
+}
+
+} // namespace
+} // namespace orv::Host
