@@ -1,7 +1,10 @@
 // Tiderun run by the stand-in host on a 4096 x 4096 CMYK layer in host tiles of 1024,
 // CMYK to CMYK with the sample profile CMYK2CMYK, against a bare Little CMS transform of
-// the same interleaved buffer with the same profiles, intent and flags (the host's sample
-// form, 0 = full ink, taken by the reversed formats). Each iteration times both in turn;
+// the same pixels, interleaved, with the same profiles, intent and flags (the host's ink
+// form, 0 = full ink, taken by the reversed formats; 16-bit samples stretched from the
+// host's 0..32768 to 0..65535 as the host writes TIFF files, so that the bare transform
+// converts the same colours as the filter and meets the same parts of its tables). Each
+// iteration times both in turn;
 // the counters take the best time of each, in processor time of the one thread that does
 // all the work, which a busy machine disturbs least.
 //   ratio           the filter's throughput over the bare transform's (the goal: >= 0.85)
@@ -17,6 +20,7 @@
 #include "Host/Document.h"
 #include "Host/FilterModule.h"
 #include "Host/FilterRunner.h"
+#include "Host/TiffDocument.h"
 
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
@@ -89,8 +93,10 @@ std::vector<Sample> Interleaved(const Document& document)
     const Layer& layer = document.LayerAt(0);
     for (int y = 0; y < document.Height(); ++y)
         for (int x = 0; x < document.Width(); ++x)
-            for (const PixelPlane& plane : layer.planes)
-                samples.push_back(static_cast<Sample>(plane.Sample(x, y)));
+            for (const PixelPlane& plane : layer.planes) {
+                const uint16_t sample = plane.Sample(x, y);
+                samples.push_back(static_cast<Sample>(sizeof(Sample) == 1 ? sample : HostToTiff16(sample)));
+            }
     return samples;
 }
 

@@ -19,15 +19,19 @@ struct SampleForm8 {
 struct SampleForm16 {
     using Sample = unsigned short;
 
-    // Stretches 0..32768 onto 0..65535 (host 32768 is engine 0, 16384 is 32768); unsigned
-    // 32-bit arithmetic, so that even a sample beyond the host's range cannot overflow.
+    // Stretches 0..32768 onto 0..65535 (host 32768 is engine 0, 16384 is 32768): the nearest
+    // step to 65535 - host * 65535 / 32768, which is 65535 - 2 * host plus one from 16384 up.
+    // Samples beyond the host's range wrap modulo 65536 (one more from 49152) rather than
+    // overflow. Only 16-bit arithmetic, so that eight samples go to one vector instruction.
     static Sample ToEngine(Sample host)
     {
-        return static_cast<Sample>(65535u - ((uint32_t{host} * 131070u + 32767u) >> 16));
+        return static_cast<Sample>(~(host << 1) + (((host >> 14) + 1) >> 1));
     }
+    // Half the ink 65535 - engine, rounded up.
     static Sample ToHost(Sample engine)
     {
-        return static_cast<Sample>(((65535u - uint32_t{engine}) * 32768u + 32768u) >> 16);
+        const auto ink = static_cast<Sample>(~engine);
+        return static_cast<Sample>((ink >> 1) + (ink & 1));
     }
 
     // The black sample that CMYK to RGB leaves: written after the mapping back, as 0. It

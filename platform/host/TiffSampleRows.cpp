@@ -13,19 +13,26 @@ namespace orv::Host {
 
 namespace {
 
-// h = round(t * 32768 / 65535) as (x + 1 + (x >> 16)) >> 16 with x = t * 32768 + 32767,
-// which equals x / 65535 for every 16-bit t and needs no division.
+// Both mappings in 16-bit arithmetic, so that eight samples go to one vector instruction.
+// h = round(t * 32768 / 65535) is t / 2 rounded up: t * 32768 / 65535 exceeds t / 2 by
+// t / 131070, less than a half step, so odd t (a half beyond t / 2) round up and even t
+// stay.
 inline uint16_t FileToHost16(uint16_t t)
 {
-    const uint32_t x = uint32_t{t} * 32768 + 32767;
-    return static_cast<uint16_t>((x + 1 + (x >> 16)) >> 16);
+    return static_cast<uint16_t>((t >> 1) + (t & 1));
 }
 
-// t = round(h * 65535 / 32768); samples above the host's maximum count as the maximum.
+// t = round(h * 65535 / 32768) = 2 * h - h / 32768 rounded, for h up to 32768: 2 * h less
+// one from h = 16385 up (taken modulo 65536, where h = 32768 gives 65535).
+inline uint16_t ScaleToFile16(uint16_t h)
+{
+    return static_cast<uint16_t>((h << 1) - ((h + 16383) >> 15));
+}
+
+// Samples above the host's maximum count as the maximum.
 inline uint16_t HostToFile16(uint16_t h)
 {
-    const uint32_t clamped = std::min<uint32_t>(h, 32768);
-    return static_cast<uint16_t>((clamped * 65535 + 16384) >> 15);
+    return ScaleToFile16(std::min<uint16_t>(h, 32768));
 }
 
 struct Plain8 {
@@ -46,7 +53,7 @@ struct Plain16 {
 struct Ink16 {
     using Sample = uint16_t;
     static uint16_t ToHost(uint16_t t) { return static_cast<uint16_t>(32768 - FileToHost16(t)); }
-    static uint16_t ToFile(uint16_t h) { return HostToFile16(static_cast<uint16_t>(32768 - std::min<uint16_t>(h, 32768))); }
+    static uint16_t ToFile(uint16_t h) { return ScaleToFile16(static_cast<uint16_t>(32768 - std::min<uint16_t>(h, 32768))); }
 };
 
 // The row pointers are held in locals, which the writes through a character type at

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 TEST(SampleForm16, KnownValues)
@@ -26,6 +28,18 @@ TEST(SampleForm16, KnownValues)
         SCOPED_TRACE(testing::Message() << "engine " << row.engine);
         EXPECT_EQ(SampleForm16::ToHost(row.engine), row.host);
     }
+}
+
+// Every sample against the stretch written out in 32-bit arithmetic: host * 65535 / 32768
+// rounded (ties down), and back (65535 - engine) / 2 rounded up.
+TEST(SampleForm16, EverySampleIsTheRoundedStretch)
+{
+    for (uint32_t host = 0; host <= 32768; ++host)
+        ASSERT_EQ(SampleForm16::ToEngine(static_cast<unsigned short>(host)), 65535 - ((host * 131070 + 32767) >> 16))
+            << host;
+    for (uint32_t engine = 0; engine <= 65535; ++engine)
+        ASSERT_EQ(SampleForm16::ToHost(static_cast<unsigned short>(engine)), ((65535 - engine) * 32768 + 32768) >> 16)
+            << engine;
 }
 
 TEST(SampleForm16, EveryHostSampleComesBack)

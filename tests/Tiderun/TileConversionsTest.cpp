@@ -94,32 +94,38 @@ TEST_P(ColourTest, MatchesLittleCmsOnTheSamePixels)
     const std::vector<uint16_t> expected =
         Reference(c, Interleave(source.LayerAt(0), source.LayerAt(0).planes.size()), pixels);
 
-    FilterRunOptions options;
-    options.tileSize = 16;   // tiles of every shape, clipped at the right and the bottom
-    const FilterRunReport report = Run(document, ConversionDescriptor(SampleProfile(c.profile), c.conversion), options);
-    ASSERT_EQ(report.result, noErr) << report.errorText;
+    // Small tiles of every shape, clipped at the right and the bottom; and the whole layer
+    // in one tile, which the filter converts in several pieces.
+    for (const int16_t tileSize : {16, 64}) {
+        SCOPED_TRACE(testing::Message() << "tiles of " << tileSize);
+        Document filtered = document;
+        FilterRunOptions options;
+        options.tileSize = tileSize;
+        const FilterRunReport report = Run(filtered, ConversionDescriptor(SampleProfile(c.profile), c.conversion), options);
+        ASSERT_EQ(report.result, noErr) << report.errorText;
 
-    const size_t colourPlanes = c.conversion == kCmykToRgb ? 3 : 4;
-    const std::vector<uint16_t> converted = Interleave(document.LayerAt(0), 4);
-    const int tolerance = c.depth == 8 ? 0 : 1;
-    int worst = 0;
-    size_t outside = 0;
-    for (size_t pixel = 0; pixel < pixels; ++pixel) {
-        for (size_t p = 0; p < colourPlanes; ++p) {
-            const int difference = std::abs(int{converted[pixel * 4 + p]} - int{expected[pixel * colourPlanes + p]});
-            worst = std::max(worst, difference);
-            outside += difference > tolerance;
+        const size_t colourPlanes = c.conversion == kCmykToRgb ? 3 : 4;
+        const std::vector<uint16_t> converted = Interleave(filtered.LayerAt(0), 4);
+        const int tolerance = c.depth == 8 ? 0 : 1;
+        int worst = 0;
+        size_t outside = 0;
+        for (size_t pixel = 0; pixel < pixels; ++pixel) {
+            for (size_t p = 0; p < colourPlanes; ++p) {
+                const int difference = std::abs(int{converted[pixel * 4 + p]} - int{expected[pixel * colourPlanes + p]});
+                worst = std::max(worst, difference);
+                outside += difference > tolerance;
+            }
         }
-    }
-    EXPECT_EQ(outside, 0u) << "samples off by more than " << tolerance << "; the worst by " << worst;
+        EXPECT_EQ(outside, 0u) << "samples off by more than " << tolerance << "; the worst by " << worst;
 
-    if (c.conversion == kCmykToRgb) {
-        // Black carries nothing: the engine's no ink at 8 bits, 0 at 16 bits.
-        const uint16_t black = c.depth == 8 ? 255 : 0;
-        size_t otherBlack = 0;
-        for (size_t pixel = 0; pixel < pixels; ++pixel)
-            otherBlack += converted[pixel * 4 + 3] != black;
-        EXPECT_EQ(otherBlack, 0u);
+        if (c.conversion == kCmykToRgb) {
+            // Black carries nothing: the engine's no ink at 8 bits, 0 at 16 bits.
+            const uint16_t black = c.depth == 8 ? 255 : 0;
+            size_t otherBlack = 0;
+            for (size_t pixel = 0; pixel < pixels; ++pixel)
+                otherBlack += converted[pixel * 4 + 3] != black;
+            EXPECT_EQ(otherBlack, 0u);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ProfileCatalogFixture.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -22,10 +23,17 @@ namespace {
 class ProfileCatalogInitWorkerThreadTest : public testing::Test {
 protected:
     // Profile files that no catalog lists: the load opens and validates every one of them.
+    // Each copy ends in a comment of its own, so that no two files hold the same bytes and
+    // each is read anew (the engine shares the document of a file read just before).
     void AddUnlistedProfiles(const QString& sample, int count)
     {
-        for (int i = 0; i < count; ++i)
-            files.AddSampleProfile(sample, QStringLiteral("new-%1.vz4x").arg(i, 3, 10, QLatin1Char('0')));
+        for (int i = 0; i < count; ++i) {
+            const QString name = QStringLiteral("new-%1.vz4x").arg(i, 3, 10, QLatin1Char('0'));
+            files.AddSampleProfile(sample, name);
+            QFile file(files.ProfileFile(name));
+            ASSERT_TRUE(file.open(QIODevice::Append)) << name.toStdString();
+            file.write(QStringLiteral("<!-- copy %1 -->\n").arg(i).toUtf8());
+        }
     }
 
     static QProgressDialog* LoadDialog()
@@ -68,7 +76,7 @@ TEST_F(ProfileCatalogInitWorkerThreadTest, TheMainThreadProcessesEventsDuringThe
 TEST_F(ProfileCatalogInitWorkerThreadTest, ClosingTheDialogDoesNotStopTheLoad)
 {
     // The dialog shows after a second: the largest sample takes longer to open.
-    constexpr int kFiles = 40;
+    constexpr int kFiles = 100;
     AddUnlistedProfiles(QStringLiteral("Reseparation.vz4x"), kFiles);
 
     struct Seen {

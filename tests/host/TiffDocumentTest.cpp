@@ -75,6 +75,12 @@ TEST(TiffDocument, SixteenBitSamplesMapToTheHostsRange)
     EXPECT_EQ(HostToTiff16(40000), 65535) << "beyond the host's range, its maximum";
     for (uint32_t host = 0; host <= 32768; ++host)
         ASSERT_EQ(TiffToHost16(HostToTiff16(static_cast<uint16_t>(host))), host);
+    // Every sample against the rounded quotients themselves (ties up).
+    for (uint32_t tiff = 0; tiff <= 65535; ++tiff)
+        ASSERT_EQ(TiffToHost16(static_cast<uint16_t>(tiff)), (tiff * 32768 * 2 + 65535) / (2 * 65535)) << tiff;
+    for (uint32_t host = 0; host <= 65535; ++host)
+        ASSERT_EQ(HostToTiff16(static_cast<uint16_t>(host)), (std::min<uint32_t>(host, 32768) * 65535 * 2 + 32768) / (2 * 32768))
+            << host;
 }
 
 TEST(TiffDocument, CmykFilesStoreInkAndHostPlanesItsInverse)

@@ -25,6 +25,26 @@ constexpr std::array<std::int8_t, 256> MakeDecodeTable()
 
 constexpr auto kDecodeTable = MakeDecodeTable();
 
+// The bulk of a value: groups of four alphabet characters, three bytes each, taken whole
+// up to the first character that is not in the alphabet (whitespace, padding or worse).
+// Returns where it stopped.
+const unsigned char* DecodeWholeGroups(const unsigned char* c, const unsigned char* end, std::uint8_t*& out)
+{
+    for (; end - c >= 4; c += 4, out += 3) {
+        const std::int32_t a = kDecodeTable[c[0]];
+        const std::int32_t b = kDecodeTable[c[1]];
+        const std::int32_t d = kDecodeTable[c[2]];
+        const std::int32_t e = kDecodeTable[c[3]];
+        if ((a | b | d | e) < 0)
+            break;
+        const std::uint32_t group = std::uint32_t(a) << 18 | std::uint32_t(b) << 12 | std::uint32_t(d) << 6 | std::uint32_t(e);
+        out[0] = std::uint8_t(group >> 16);
+        out[1] = std::uint8_t(group >> 8);
+        out[2] = std::uint8_t(group);
+    }
+    return c;
+}
+
 } // namespace
 
 std::string EncodeBase64(const std::vector<std::uint8_t>& bytes, std::size_t lineLength)
@@ -62,19 +82,27 @@ std::string EncodeBase64(const std::vector<std::uint8_t>& bytes, std::size_t lin
 
 std::optional<std::vector<std::uint8_t>> DecodeBase64(std::string_view text)
 {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() / 4 * 3);
+    // At most three bytes for every four characters; cut to size at the end.
+    std::vector<std::uint8_t> bytes(text.size() / 4 * 3);
+    std::uint8_t* out = bytes.data();
+    const auto* c = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = c + text.size();
     std::uint32_t group = 0;
     int groupSize = 0;   // characters of the current group of four
     int padding = 0;     // "=" seen in the current group
     bool ended = false;  // a padded group is the last one
-    for (const char c : text) {
-        const std::int8_t value = kDecodeTable[static_cast<unsigned char>(c)];
+    for (;;) {
+        if (groupSize == 0 && !ended)
+            c = DecodeWholeGroups(c, end, out);
+        if (c == end)
+            break;
+        const unsigned char character = *c++;
+        const std::int8_t value = kDecodeTable[character];
         if (value == kWhitespace)
             continue;
         if (ended)
             return std::nullopt;
-        if (c == '=') {
+        if (character == '=') {
             // Padding only completes a group, after at least two characters.
             if (groupSize < 2)
                 return std::nullopt;
@@ -90,17 +118,18 @@ std::optional<std::vector<std::uint8_t>> DecodeBase64(std::string_view text)
         // Canonical form: the bits that the padding stands for are zero.
         if ((padding == 1 && (group & 0xFF) != 0) || (padding == 2 && (group & 0xFFFF) != 0))
             return std::nullopt;
-        bytes.push_back(std::uint8_t(group >> 16));
+        *out++ = std::uint8_t(group >> 16);
         if (padding < 2)
-            bytes.push_back(std::uint8_t(group >> 8));
+            *out++ = std::uint8_t(group >> 8);
         if (padding < 1)
-            bytes.push_back(std::uint8_t(group));
+            *out++ = std::uint8_t(group);
         ended = padding > 0;
         groupSize = 0;
         group = 0;
     }
     if (groupSize != 0)
         return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
     return bytes;
 }
 

@@ -20,6 +20,7 @@
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLString.hpp>
 
 #include <optional>
 #include <set>
@@ -40,6 +41,17 @@ std::string ToUtf8(const XMLCh* text)
 {
     if (!text || !*text)
         return {};
+    // Nearly all of a profile's text is ASCII (its Base64 above all), which narrows as it is.
+    const XMLSize_t length = x::XMLString::stringLen(text);
+    std::string narrow(length, '\0');
+    char* const out = narrow.data();
+    XMLCh seen = 0;
+    for (XMLSize_t i = 0; i < length; ++i) {
+        out[i] = static_cast<char>(text[i]);
+        seen |= text[i];
+    }
+    if (seen < 0x80)
+        return narrow;
     const x::TranscodeToStr utf8(text, "UTF-8");
     return std::string(reinterpret_cast<const char*>(utf8.str()), utf8.length());
 }

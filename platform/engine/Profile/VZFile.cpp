@@ -5,6 +5,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace orv::VZEngine::Profile {
@@ -14,6 +16,38 @@ namespace {
 // Far above any real conversion profile (two large ICC profiles in Base64 take a few
 // MiB); a larger file is refused before it is read into memory.
 constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+
+// A host and the filter it runs each load the same conversion profile through this
+// library, one after the other: the last document read is kept with the file's bytes, and
+// a file of the same bytes shares it instead of being parsed and checked again (a document
+// is never changed once read).
+class LastDocument {
+public:
+    std::shared_ptr<const Format::VZDocument> Read(std::vector<char> bytes)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (document && bytes == this->bytes)
+                return document;
+        }
+        auto read = std::make_shared<const Format::VZDocument>(Format::ReadVZDocument(bytes.data(), bytes.size()));
+        const std::lock_guard<std::mutex> lock(mutex);
+        this->bytes = std::move(bytes);
+        document = read;
+        return read;
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<char> bytes;
+    std::shared_ptr<const Format::VZDocument> document;
+};
+
+LastDocument& Last()
+{
+    static LastDocument last;
+    return last;
+}
 
 } // namespace
 
@@ -36,8 +70,7 @@ bool VZFile::Load()
         file.seekg(0);
         if (!file.read(bytes.data(), size))
             return false;
-        profile = std::make_shared<VZProfile>(
-            std::make_shared<const Format::VZDocument>(Format::ReadVZDocument(bytes.data(), bytes.size())));
+        profile = std::make_shared<VZProfile>(Last().Read(std::move(bytes)));
         return true;
     } catch (const std::exception&) {
         // Format errors and exhausted memory alike: the file is no readable profile.

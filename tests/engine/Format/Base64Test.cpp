@@ -41,6 +41,18 @@ TEST(Base64, BreaksLinesAndSkipsWhitespace)
     EXPECT_EQ(DecodeBase64(" Zm9v\r\n\tYmFy \n"), Bytes("foobar"));
 }
 
+TEST(Base64, SkipsWhitespaceInsideAnyGroup)
+{
+    std::vector<std::uint8_t> bytes(40);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = std::uint8_t(i * 101 + 7);
+    const std::string text = EncodeBase64(bytes, 0);
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(DecodeBase64(text.substr(0, at) + "\r\n" + text.substr(at)), bytes);
+    }
+}
+
 TEST(Base64, RefusesWhatIsNotCanonical)
 {
     const char* const texts[] = {
@@ -51,6 +63,9 @@ TEST(Base64, RefusesWhatIsNotCanonical)
         "Zh==", "Zm9=",                // bits set beyond the last byte
         "Zm9v*mFy", "Zm9v-_Fy",        // characters of no (standard) alphabet
         "Zm9v\x80YmFy",
+        "Zm9vYmFyZg==Zm9v",            // whole groups after the padded one
+        "Zm9vYmFyZm8=\nYmFy",
+        "Zm9vYmFy*m9vYmFy",            // a foreign character among whole groups
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);

@@ -194,4 +194,23 @@ TEST(VZFile, FailedLoadDropsTheEarlierProfile)
     EXPECT_EQ(first->GetText("VZ4ProfileType"), L"RGB2RGB");
 }
 
+TEST(VZFile, RewrittenFileIsReadAnew)
+{
+    const TemporaryFolder folder;
+    const std::string path = folder.File("rewritten.vz4x");
+    std::filesystem::copy_file(Fixture("minimal.vz4x"), path);
+    VZFile file(OSPath(path));
+    ASSERT_TRUE(file.Load());
+    EXPECT_EQ(file.GetProfile()->GetText("VZ4ProfileType"), L"RGB2RGB");
+    // The same bytes again, then other bytes at the same path: each load has the file's values.
+    VZFile again(OSPath(path));
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.GetProfile()->GetText("VZ4ProfileType"), L"RGB2RGB");
+    std::filesystem::copy_file(SampleProfile("CMYK2CMYK"), path, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(file.Load());
+    EXPECT_EQ(file.GetProfile()->GetText("VZ4ProfileType"), L"CMYK2CMYK");
+    std::filesystem::copy_file(Fixture("not-icc.vz4x"), path, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_FALSE(file.Load());
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -25,12 +26,12 @@ public:
     template <typename Sample>
     Sample* Row(int y)
     {
-        return std::get<std::vector<Sample>>(_samples).data() + Index(0, y);
+        return std::get<Samples<Sample>>(_samples).data() + Index(0, y);
     }
     template <typename Sample>
     const Sample* Row(int y) const
     {
-        return std::get<std::vector<Sample>>(_samples).data() + Index(0, y);
+        return std::get<Samples<Sample>>(_samples).data() + Index(0, y);
     }
 
     bool operator==(const PixelPlane& other) const
@@ -45,7 +46,40 @@ private:
     int _width;
     int _height;
     int _depth;
-    std::variant<std::vector<uint8_t>, std::vector<uint16_t>> _samples;
+    // The samples come from calloc, whose large blocks are fresh zero pages: a plane of zeros
+    // costs no pass of its own (planes are mostly written whole before they are read), and
+    // value-initialising an element is left out (the vectors are made at their full size
+    // and never resized). Their pages are faulted in at once, one call for the whole block
+    // instead of a fault on the first write to each page.
+    static void* AllocateZeroed(size_t count, size_t size);
+    static void Free(void* samples);
+    template <typename T>
+    struct ZeroedAllocator {
+        using value_type = T;
+
+        ZeroedAllocator() = default;
+        template <typename U>
+        ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+
+        T* allocate(size_t count) { return static_cast<T*>(AllocateZeroed(count, sizeof(T))); }
+        void deallocate(T* samples, size_t) noexcept { Free(samples); }
+
+        template <typename U>
+        void construct(U*) noexcept {}
+        template <typename U, typename... Args>
+        void construct(U* place, Args&&... args)
+        {
+            ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+        }
+
+        template <typename U>
+        bool operator==(const ZeroedAllocator<U>&) const noexcept { return true; }
+        template <typename U>
+        bool operator!=(const ZeroedAllocator<U>&) const noexcept { return false; }
+    };
+    template <typename Sample>
+    using Samples = std::vector<Sample, ZeroedAllocator<Sample>>;
+    std::variant<Samples<uint8_t>, Samples<uint16_t>> _samples;
 };
 
 } // namespace orv::Host
