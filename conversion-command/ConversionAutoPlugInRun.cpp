@@ -119,7 +119,6 @@ int ConversionAutoPlugIn::Execute()
     const bool showDialog = playOption == playOptionDisplay || (playOption == playOptionDisplayWhenNeeded && !usable);
     if (!showDialog && !usable)
         return userCanceledErr;
-    ConversionCase conversionCase = profile.GetCase();
 
     if (showDialog) {
         QString documentIcc = layerProcessing.GetIccProfileName(true);
@@ -133,7 +132,6 @@ int ConversionAutoPlugIn::Execute()
         }
         Log("Dravelin Dialog Closed");
         profile = dialog.GetConversionValue();
-        conversionCase = profile.GetCase();
         scriptingParameters.profileFileName = profile.GetFileName();
         scriptingParameters.customProfilePath = dialog.IsCustomProfile() ? profile.GetFilePath() : QString();
         scriptingParameters.useCustomProfile = dialog.IsCustomProfile();
@@ -160,7 +158,7 @@ int ConversionAutoPlugIn::Execute()
         QMessageBox::information(parentWidget, title, tr("Target Icc File Missing."), QMessageBox::Ok);
 
     Log("Dravelin ExecuteFilter Start");
-    if (!layerProcessing.ExecuteFilter(ConversionModeConvert, conversionCase, profile, scriptingParameters.replaceIcc,
+    if (!layerProcessing.ExecuteFilter(ConversionModeConvert, profile.GetCase(), profile, scriptingParameters.replaceIcc,
                                        scriptingParameters.processHidden, scriptingParameters.processLocked)) {
         QMessageBox::information(parentWidget, title, tr("No layers were selected for processing."),
                                  QMessageBox::Ok);

@@ -12,17 +12,24 @@
 #include <QFile>
 #include <QTextStream>
 
-QString DocumentScript::ScriptPath(const QString& scriptName)
+namespace {
+
+// The script's path: in the sub-folder "Plug-ins" of the folder that holds the shared
+// library, or in that folder itself when it has no such sub-folder.
+QString ScriptPath(const QString& scriptName)
 {
     QDir folder = orv::Kestrow::GetThisModuleLoadPath();
     folder.cd(QStringLiteral("Plug-ins"));
     return folder.absoluteFilePath(scriptName);
 }
 
-QString DocumentScript::ExchangeFilePath(const QString& fileName)
+// A file of the support folder, where scripts and the command exchange their files.
+QString ExchangeFilePath(const QString& fileName)
 {
     return Environment::GetTempDir().absoluteFilePath(fileName);
 }
+
+} // namespace
 
 void DocumentScript::Run(const QString& scriptName)
 {

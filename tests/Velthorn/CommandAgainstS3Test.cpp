@@ -6,13 +6,13 @@
 // converts with what the support folder holds.
 #include "CommandTesting.h"
 
+#include "IsolatedFolders.h"
 #include "ReferencePlanes.h"
 #include "S3TestServer.h"
 
 #include "HostSDK/HostErrors.h"
 #include "Quenmark/PluginSettings.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QNetworkProxy>
 #include <QTcpServer>
@@ -34,8 +34,7 @@ const char* const kProfiles[] = {"CMYK2CMYK.vz4x", "RGB2CMYK.vz4x", "CMYK2RGB.vz
 
 QByteArray ReadFile(const std::string& path)
 {
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return orv::test::ReadFile(QString::fromStdString(path));
 }
 
 // A loopback port that nothing listens on.

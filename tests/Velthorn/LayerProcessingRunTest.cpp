@@ -13,6 +13,7 @@
 #include "ReferencePlanes.h"
 #include "SampleProfiles.h"
 #include "SpreadSamples.h"
+#include "TestPaths.h"
 
 #include "Host/FilterRunner.h"
 #include "Host/StringIDs.h"
@@ -50,9 +51,10 @@ using Indices = std::vector<int32_t>;
 constexpr int kWidth = 24;
 constexpr int kHeight = 16;
 
-std::string Sample(const std::string& relative)
+// The sample conversion profile of the name.
+std::string ConversionProfileFile(const std::string& name)
 {
-    return std::string(VELTHORN_SAMPLES_DIR) + "/" + relative;
+    return orv::test::SourcePath("samples/profiles/" + name + ".vz4x");
 }
 
 // A document of the table: what is added to a document that is only a background layer,
@@ -240,7 +242,7 @@ protected:
     {
         ConversionAutoPlugIn::CopyMissingIccProfiles();
         for (const char* name : {"CMYK2CMYK", "RGB2CMYK", "CMYK2RGB"}) {
-            profiles.emplace(name, Vz4ProfileInfo(QString::fromStdString(Sample(std::string("profiles/") + name + ".vz4x"))));
+            profiles.emplace(name, Vz4ProfileInfo(QString::fromStdString(ConversionProfileFile(name))));
             if (!Environment::WriteIccToSystemProfileFolder(profiles.at(name)))
                 throw std::runtime_error(std::string("cannot install the target profile of ") + name);
         }
@@ -292,7 +294,7 @@ Document Expected(const Document& original, const DocumentRow& row, const RunRow
     const Indices& converted = row.*(run.converted);
     const bool cmykIn = run.conversionCase != CaseRgbToCmyk;
     const bool cmykOut = run.conversionCase != CaseCmykToRgb;
-    const ReferenceTransform transform(Sample(std::string("profiles/") + run.profile + ".vz4x"),
+    const ReferenceTransform transform(ConversionProfileFile(run.profile),
                                        HostSampleFormat(cmykIn, original.Depth()), HostSampleFormat(cmykOut, original.Depth()));
     // CMYK to CMYK keeps the marquee and works inside it; the RGB cases drop it first.
     const HostRect32 area = run.conversionCase == CaseCmykToCmyk ? orv::Host::FilterArea(original)

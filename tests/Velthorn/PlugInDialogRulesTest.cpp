@@ -5,6 +5,7 @@
 #include "DialogTesting.h"
 #include "ModalBoxes.h"
 #include "PlugInDialog.h"
+#include "TestPaths.h"
 
 #include "Quenmark/PluginSettings.h"
 
@@ -360,6 +361,7 @@ TEST_F(PlugInDialogRules, EachCustomProfileFileGetsTheMessageOfItsValidation)
     ASSERT_TRUE(QFile(huge).resize(qint64(65) << 20));  // sparse: beyond any conversion profile
     const QString mismatch = QStringLiteral("The selected Vz4x profile does not match the color space of the image.");
     const QString notLoadable = QStringLiteral("The selected file cannot be loaded.");
+    const QString srgbIcc = QString::fromStdString(orv::test::SourcePath("samples/icc/sRGB.icc"));
     const struct Case {
         const char* name;
         QString file;
@@ -375,7 +377,7 @@ TEST_F(PlugInDialogRules, EachCustomProfileFileGetsTheMessageOfItsValidation)
         {"an output side that is not CMYK", SampleProfilePath(QStringLiteral("NonCMYKOutput.vz4x")), false,
          "The selected Vz4x profile is an invalid type."},
         {"no conversion profile", WriteFile(QStringLiteral("Text.vz4x"), "no profile\n"), false, notLoadable},
-        {"an ICC profile", WriteFile(QStringLiteral("sRGB.vz4x"), orv::test::ReadFile(qEnvironmentVariable("ORV_TEST_SOURCE_DIR") + "/samples/icc/sRGB.icc")), false, notLoadable},
+        {"an ICC profile", WriteFile(QStringLiteral("sRGB.vz4x"), orv::test::ReadFile(srgbIcc)), false, notLoadable},
         {"truncated", WriteFile(QStringLiteral("Truncated.vz4x"), sample.left(sample.size() / 2)), false, notLoadable},
         {"empty", WriteFile(QStringLiteral("Empty.vz4x"), {}), false, notLoadable},
         {"huge", huge, false, notLoadable},

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <exception>
 
 namespace orv::test {
@@ -26,8 +27,8 @@ void Reject(QWidget& widget)
         widget.close();
 }
 
-} // namespace
-
+// Presses the shown, enabled button of the widget whose text (without '&') is the name,
+// with the mouse; false when there is none.
 bool PressButton(QWidget& widget, const std::string& name)
 {
     for (QAbstractButton* button : widget.findChildren<QAbstractButton*>()) {
@@ -38,6 +39,8 @@ bool PressButton(QWidget& widget, const std::string& name)
     }
     return false;
 }
+
+} // namespace
 
 ModalBoxes::ModalBoxes() : _watch([this](QWidget& widget) { Serve(widget); }) {}
 

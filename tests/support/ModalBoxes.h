@@ -12,7 +12,6 @@
 
 #include <QObject>
 
-#include <cstddef>
 #include <deque>
 #include <functional>
 #include <string>
@@ -39,7 +38,6 @@ public:
     ModalBoxes& Run(std::function<void(QWidget& widget)> action);
 
     const std::vector<ModalBox>& Met() const { return _met; }
-    std::size_t Pending() const { return _answers.size(); }
 
 private:
     using Answer = std::function<std::string(QWidget& widget)>;
@@ -52,9 +50,5 @@ private:
     std::vector<ModalBox> _met;
     Host::ModalWatch _watch;
 };
-
-// Presses the shown, enabled button of the widget whose text (without '&') is the name,
-// with the mouse; false when there is none.
-bool PressButton(QWidget& widget, const std::string& name);
 
 } // namespace orv::test
