@@ -15,11 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <utility>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;

@@ -8,11 +8,11 @@
 
 #include "ObfuscatedText.h"
 #include "TemporaryFolder.h"
+#include "TestPaths.h"
 #include "TextFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -23,7 +23,7 @@ namespace {
 
 std::string FixtureFile(const std::string& name)
 {
-    return std::string(std::getenv("ORV_TEST_SOURCE_DIR")) + "/tests/Nimbrel/fixtures/" + name;
+    return orv::test::SourcePath("tests/Nimbrel/fixtures/" + name);
 }
 
 orv::Kestrow::OSFilePath Fixture(const std::string& name)

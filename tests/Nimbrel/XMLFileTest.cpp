@@ -4,6 +4,7 @@
 
 #include "Nimbrel/XMLString.h"
 #include "TemporaryFolder.h"
+#include "TestPaths.h"
 
 #include <Kestrow/ConvertFilePath.h>
 
@@ -11,7 +12,6 @@
 
 #include <xercesc/dom/DOMNodeList.hpp>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -27,7 +27,7 @@ orv::Kestrow::OSFilePath PathOf(const std::string& file)
 
 orv::Kestrow::OSFilePath Fixture(const std::string& name)
 {
-    return PathOf(std::string(std::getenv("ORV_TEST_SOURCE_DIR")) + "/tests/Nimbrel/fixtures/" + name);
+    return PathOf(orv::test::SourcePath("tests/Nimbrel/fixtures/" + name));
 }
 
 std::string ReadFile(const std::string& file)

@@ -6,7 +6,6 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -114,14 +113,6 @@ FourCharID ReplyStatus(const FilterRunReport& report)
 {
     const auto* status = report.reply ? report.reply->Get<Host::Enumerated>(FOUR_CHAR_ID("Rslt")) : nullptr;
     return status ? status->value : 0;
-}
-
-std::string SourcePath(const std::string& relative)
-{
-    const char* root = std::getenv("ORV_TEST_SOURCE_DIR");
-    if (!root || !*root)
-        throw std::runtime_error("ORV_TEST_SOURCE_DIR is not set; run the tests through ctest");
-    return std::string(root) + "/" + relative;
 }
 
 std::string SampleProfile(const std::string& name)

@@ -11,6 +11,7 @@
 #include "ReferenceTransform.h"
 #include "RunProgram.h"
 #include "SpreadSamples.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -74,17 +75,15 @@ Descriptor WithEnumerated(const Descriptor& descriptor, FourCharID key, FourChar
 // The 'Rslt' value of the reply, or 0 when there is none.
 FourCharID ReplyStatus(const FilterRunReport& report);
 
-// A path below the source tree ("samples/profiles/CMYK2CMYK.vz4x").
-std::string SourcePath(const std::string& relative);
 // samples/profiles/<name>.vz4x
 std::string SampleProfile(const std::string& name);
 std::vector<unsigned char> ReadBytes(const std::string& path);
 
 using orv::test::FillSpread;
-
-using orv::test::ReferenceTransform;
 using orv::test::ProgramResult;
+using orv::test::ReferenceTransform;
 using orv::test::RunProgram;
+using orv::test::SourcePath;
 
 // Writes a conversion profile file with vz4x-make; the arguments follow "--output path".
 void MakeProfile(const std::string& path, const std::vector<std::string>& arguments);

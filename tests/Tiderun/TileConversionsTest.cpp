@@ -5,6 +5,7 @@
 // ICC profiles leave an RGB document moved to CMYK (black without ink) and take it back.
 #include "Host/TiffDocument.h"
 #include "HostSDK/HostErrors.h"
+#include "ReferencePlanes.h"
 #include "TiderunTesting.h"
 
 #include <algorithm>
@@ -44,22 +45,14 @@ std::vector<uint16_t> Interleave(const Host::Layer& layer, size_t planes)
     return samples;
 }
 
-// The host's samples as Little CMS takes them: 8 bits as they are, 16 bits stretched from
-// 0..32768 to 0..65535 as the host writes TIFF files, and back. CMYK in the host's form is
-// the reversed format (0 = full ink).
-cmsUInt32Number Format(bool cmyk, int depth)
-{
-    if (cmyk)
-        return depth == 8 ? TYPE_CMYK_8_REV : TYPE_CMYK_16_REV;
-    return depth == 8 ? TYPE_RGB_8 : TYPE_RGB_16;
-}
-
-// Little CMS's answer for the source samples, in the host's range.
+// Little CMS's answer for the source samples, in the host's range: 8 bits as they are,
+// 16 bits stretched from 0..32768 to 0..65535 as the host writes TIFF files, and back.
 std::vector<uint16_t> Reference(const ColourCase& c, const std::vector<uint16_t>& source, size_t pixels)
 {
     const bool cmykIn = c.conversion != kRgbToCmyk;
     const bool cmykOut = c.conversion != kCmykToRgb;
-    const ReferenceTransform reference(SampleProfile(c.profile), Format(cmykIn, c.depth), Format(cmykOut, c.depth));
+    const ReferenceTransform reference(SampleProfile(c.profile), orv::test::HostSampleFormat(cmykIn, c.depth),
+                                       orv::test::HostSampleFormat(cmykOut, c.depth));
     std::vector<uint16_t> output(pixels * (cmykOut ? 4 : 3));
     if (c.depth == 8) {
         const std::vector<uint8_t> in(source.begin(), source.end());
