@@ -232,6 +232,32 @@ TEST_F(FilterRunnerTest, AFailedRunInsideTheMarqueeLeavesTheLayerAsItWas)
     EXPECT_EQ(document.LayerAt(0).planes, original.planes);
 }
 
+// The planes that a filter does not write stay as they were, also where it wrote others,
+// and a plane read where others were written is read as it is.
+TEST_F(FilterRunnerTest, AFilterWritingSomePlanesLeavesTheOthers)
+{
+    struct Case {
+        const char* what;
+        std::optional<Bounds> marquee;
+        HostRect32 area;
+    } const cases[] = {
+        {"the whole image", std::nullopt, {0, 0, 37, 61}},
+        {"inside the marquee", Bounds{5, 7, 30, 50}, {5, 7, 30, 50}},
+    };
+    for (const int depth : {8, 16}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << depth << " bits");
+            Document document = PatternDocument(ColorMode::CMYK, depth, 61, 37);
+            document.Marquee() = c.marquee;
+            const Layer original = document.LayerAt(0);
+            FilterRunOptions options;
+            options.tileSize = 16;
+            ASSERT_EQ(Run(document, TestFilterAction("Plns"), options).result, noErr);
+            ExpectInvertedInside(document.LayerAt(0), original, document.MaxSample(), c.area, {0, 1, 2});
+        }
+    }
+}
+
 TEST_F(FilterRunnerTest, ReportsTheFiltersErrorText)
 {
     const std::string texts[] = {"Profile could not be loaded", std::string(255, 'x'), ""};
