@@ -208,12 +208,7 @@ HostError FilterSession::Request(const HostRect32& rect, int16_t loPlane, int16_
 HostError FilterSession::ServeRequests()
 {
     if (_pendingOut) {
-        // What the filter wrote outside the selected area does not count.
-        const HostRect32 kept = Intersection(_pendingOut->rect, _area);
-        if (!IsEmpty(kept)) {
-            _transfer.Write(_outBuffer.data(), *_pendingOut, kept, _outputPlanes);
-            _written.Add(kept);
-        }
+        WriteBack(*_pendingOut);
         _pendingOut.reset();
     }
     _record.inData = nullptr;
@@ -248,6 +243,24 @@ HostError FilterSession::ServeRequests()
         _pendingOut = out;
     }
     return noErr;
+}
+
+void FilterSession::WriteBack(const TileArea& out)
+{
+    // What the filter wrote outside the selected area does not count.
+    const HostRect32 kept = Intersection(out.rect, _area);
+    if (IsEmpty(kept))
+        return;
+    // The written area holds every plane: the planes that this tile leaves out come first
+    // as the run has them.
+    if (out.Planes() < _record.planes) {
+        const TileArea all{kept, 0, _record.planes - 1};
+        std::vector<unsigned char> current(all.SampleCount() * _transfer.BytesPerSample());
+        ReadCurrent(all, current.data(), nullptr);
+        _transfer.Write(current.data(), all, kept, _outputPlanes);
+    }
+    _transfer.Write(_outBuffer.data(), out, kept, _outputPlanes);
+    _written.Add(kept);
 }
 
 void FilterSession::ReadCurrent(const TileArea& area, void* buffer, void* copy) const

@@ -51,6 +51,8 @@ private:
     void ContinueUntilDone();
     // Writes the previous output tile back and serves the requested rectangles.
     HostError ServeRequests();
+    // The output tile into the output planes, inside the selected area.
+    void WriteBack(const TileArea& out);
     // The area's pixels as the run has them: what it wrote so far, else the layer's; into
     // copy as well when it is not null.
     void ReadCurrent(const TileArea& area, void* buffer, void* copy) const;

@@ -2,6 +2,8 @@
 // range, so that a manifest is refused whole before any of its files is opened.
 #include "LayeredManifest.h"
 
+#include "Host/TiffDocument.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -21,7 +23,7 @@ constexpr int kVersion = 1;
 // and refusing it early keeps hostile nesting away from the recursive parts of the parser.
 constexpr int kMaxNesting = 8;
 // As many pixels a side as the host opens.
-constexpr int kMaxSide = 300000;
+constexpr int kMaxSide = static_cast<int>(TiffReadLimits{}.maxSide);
 
 struct KindName {
     ManifestLayerKind kind;

@@ -53,52 +53,50 @@ void WriteLayerImage(const Document& document, const Layer& layer, const TiffFil
     const size_t planes = layer.planes.size();
     const uint64_t rowBytes = uint64_t(document.Width()) * planes * (document.Depth() / 8);
     Tiff::Messages messages;
-    {
-        const bool big = rowBytes * uint64_t(document.Height()) > kClassicTiffBytes;
-        Tiff::File tiff = Tiff::Open(file.TemporaryPath(), big ? "w8" : "w", messages);
-        if (!tiff)
-            throw Tiff::Failure(path, "cannot create the file", messages);
-        TIFFSetField(tiff.get(), TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(document.Width()));
-        TIFFSetField(tiff.get(), TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(document.Height()));
-        TIFFSetField(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(planes));
-        TIFFSetField(tiff.get(), TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(document.Depth()));
-        TIFFSetField(tiff.get(), TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_UINT);
-        TIFFSetField(tiff.get(), TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(tiff.get(), TIFFTAG_PHOTOMETRIC, ink ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB);
-        if (ink)
-            TIFFSetField(tiff.get(), TIFFTAG_INKSET, INKSET_CMYK);
-        if (!TIFFSetField(tiff.get(), TIFFTAG_COMPRESSION, static_cast<uint16_t>(form.compression)))
-            throw Tiff::Failure(path, "cannot write with compression " +
-                                std::to_string(static_cast<uint16_t>(form.compression)), messages);
-        if (TakesPredictor(form.compression) && form.predictor == PREDICTOR_HORIZONTAL)
-            TIFFSetField(tiff.get(), TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
-        Tiff::WriteDescriptiveTags(tiff.get(), form.descriptiveTags);
-        if (const auto& profile = document.Profile(); profile && !profile->bytes.empty())
-            TIFFSetField(tiff.get(), TIFFTAG_ICCPROFILE, static_cast<uint32_t>(profile->bytes.size()), profile->bytes.data());
+    const bool big = rowBytes * uint64_t(document.Height()) > kClassicTiffBytes;
+    Tiff::File tiff = Tiff::Open(file.TemporaryPath(), big ? "w8" : "w", messages);
+    if (!tiff)
+        throw Tiff::Failure(path, "cannot create the file", messages);
+    TIFFSetField(tiff.get(), TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(document.Width()));
+    TIFFSetField(tiff.get(), TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(document.Height()));
+    TIFFSetField(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(planes));
+    TIFFSetField(tiff.get(), TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(document.Depth()));
+    TIFFSetField(tiff.get(), TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_UINT);
+    TIFFSetField(tiff.get(), TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff.get(), TIFFTAG_PHOTOMETRIC, ink ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB);
+    if (ink)
+        TIFFSetField(tiff.get(), TIFFTAG_INKSET, INKSET_CMYK);
+    if (!TIFFSetField(tiff.get(), TIFFTAG_COMPRESSION, static_cast<uint16_t>(form.compression)))
+        throw Tiff::Failure(path, "cannot write with compression " +
+                            std::to_string(static_cast<uint16_t>(form.compression)), messages);
+    if (TakesPredictor(form.compression) && form.predictor == PREDICTOR_HORIZONTAL)
+        TIFFSetField(tiff.get(), TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    Tiff::WriteDescriptiveTags(tiff.get(), form.descriptiveTags);
+    if (const auto& profile = document.Profile(); profile && !profile->bytes.empty())
+        TIFFSetField(tiff.get(), TIFFTAG_ICCPROFILE, static_cast<uint32_t>(profile->bytes.size()), profile->bytes.data());
 
-        // Whole strips at once, as they are read, for libtiff's fastest encoders. Samples in
-        // the machine's order are what an uncompressed file of libtiff's holds, so those
-        // strips go out as they are, without a copy into libtiff's buffer.
-        const auto writeStrip = form.compression == TiffCompression::None ? TIFFWriteRawStrip : TIFFWriteEncodedStrip;
-        const uint32_t rowsPerStrip = std::min<uint32_t>(RowsPerStrip(tiff.get(), form, rowBytes), document.Height());
-        TIFFSetField(tiff.get(), TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
-        const TiffRowWriter write = TiffRowWriterFor(document.Depth(), ink, planes);
-        std::vector<uint8_t> strip(static_cast<size_t>(rowsPerStrip * rowBytes));
-        const void* rows[4];
-        const auto height = static_cast<uint32_t>(document.Height());
-        for (uint32_t top = 0; top < height; top += rowsPerStrip) {
-            const uint32_t count = std::min(rowsPerStrip, height - top);
-            for (uint32_t r = 0; r < count; ++r) {
-                for (size_t p = 0; p < planes; ++p)
-                    rows[p] = RowOf(layer.planes[p], static_cast<int>(top + r));
-                write(rows, static_cast<size_t>(document.Width()), strip.data() + r * rowBytes);
-            }
-            if (writeStrip(tiff.get(), top / rowsPerStrip, strip.data(), static_cast<tmsize_t>(count * rowBytes)) < 0)
-                throw Tiff::Failure(path, "cannot write row " + std::to_string(top), messages);
+    // Whole strips at once, as they are read, for libtiff's fastest encoders. Samples in
+    // the machine's order are what an uncompressed file of libtiff's holds, so those
+    // strips go out as they are, without a copy into libtiff's buffer.
+    const auto writeStrip = form.compression == TiffCompression::None ? TIFFWriteRawStrip : TIFFWriteEncodedStrip;
+    const uint32_t rowsPerStrip = std::min<uint32_t>(RowsPerStrip(tiff.get(), form, rowBytes), document.Height());
+    TIFFSetField(tiff.get(), TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    const TiffRowWriter write = TiffRowWriterFor(document.Depth(), ink, planes);
+    std::vector<uint8_t> strip(static_cast<size_t>(rowsPerStrip * rowBytes));
+    const void* rows[4];
+    const auto height = static_cast<uint32_t>(document.Height());
+    for (uint32_t top = 0; top < height; top += rowsPerStrip) {
+        const uint32_t count = std::min(rowsPerStrip, height - top);
+        for (uint32_t r = 0; r < count; ++r) {
+            for (size_t p = 0; p < planes; ++p)
+                rows[p] = RowOf(layer.planes[p], static_cast<int>(top + r));
+            write(rows, static_cast<size_t>(document.Width()), strip.data() + r * rowBytes);
         }
-        if (!TIFFFlush(tiff.get()))
-            throw Tiff::Failure(path, "cannot write the file", messages);
+        if (writeStrip(tiff.get(), top / rowsPerStrip, strip.data(), static_cast<tmsize_t>(count * rowBytes)) < 0)
+            throw Tiff::Failure(path, "cannot write row " + std::to_string(top), messages);
     }
+    if (!TIFFFlush(tiff.get()))
+        throw Tiff::Failure(path, "cannot write the file", messages);
 }
 
 } // namespace

@@ -7,25 +7,39 @@
 #include "HostSDK/HostErrors.h"
 #include "HostTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 namespace orv::Host {
 namespace {
 
-// Every sample of the layer inverted against the host's maximum, or equal.
-void ExpectInverted(const Layer& result, const Layer& original, uint16_t max, const std::vector<size_t>& planes)
+// Inside the rectangle every sample of the planes is inverted against the host's maximum;
+// every other sample is as it was.
+void ExpectInvertedInside(const Layer& result, const Layer& original, uint16_t max, const HostRect32& inside,
+                          const std::vector<size_t>& planes)
 {
-    for (size_t p : planes) {
+    for (size_t p = 0; p < original.planes.size(); ++p) {
         SCOPED_TRACE(testing::Message() << "plane " << p);
+        const bool inverted = std::find(planes.begin(), planes.end(), p) != planes.end();
         const PixelPlane& out = result.planes[p];
         const PixelPlane& in = original.planes[p];
         int wrong = 0;
-        for (int y = 0; y < in.Height(); ++y)
-            for (int x = 0; x < in.Width(); ++x)
-                wrong += out.Sample(x, y) != max - in.Sample(x, y);
-        EXPECT_EQ(wrong, 0) << "samples not inverted";
+        for (int y = 0; y < in.Height(); ++y) {
+            for (int x = 0; x < in.Width(); ++x) {
+                const bool changes = inverted && y >= inside.top && y < inside.bottom && x >= inside.left && x < inside.right;
+                wrong += out.Sample(x, y) != (changes ? max - in.Sample(x, y) : in.Sample(x, y));
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "samples wrong";
     }
+}
+
+// The same over the whole layer.
+void ExpectInverted(const Layer& result, const Layer& original, uint16_t max, const std::vector<size_t>& planes)
+{
+    const PixelPlane& plane = original.planes.front();
+    ExpectInvertedInside(result, original, max, {0, 0, plane.Height(), plane.Width()}, planes);
 }
 
 class FilterRunnerTest : public HostTest {
@@ -164,23 +178,6 @@ TEST_F(FilterRunnerTest, FailedRunsLeaveTheLayerAsItWas)
     }
 }
 
-// Inside the rectangle every sample is inverted, outside it every sample is as it was.
-void ExpectInvertedInside(const Layer& result, const Layer& original, uint16_t max, const HostRect32& inside)
-{
-    for (size_t p = 0; p < original.planes.size(); ++p) {
-        SCOPED_TRACE(testing::Message() << "plane " << p);
-        int wrong = 0;
-        for (int y = 0; y < original.planes[p].Height(); ++y) {
-            for (int x = 0; x < original.planes[p].Width(); ++x) {
-                const bool in = y >= inside.top && y < inside.bottom && x >= inside.left && x < inside.right;
-                const uint16_t was = original.planes[p].Sample(x, y);
-                wrong += result.planes[p].Sample(x, y) != (in ? max - was : was);
-            }
-        }
-        EXPECT_EQ(wrong, 0);
-    }
-}
-
 TEST_F(FilterRunnerTest, TheMarqueeIsTheFilterAreaAndNothingOutsideItChanges)
 {
     struct Case {
@@ -218,7 +215,7 @@ TEST_F(FilterRunnerTest, TheMarqueeIsTheFilterAreaAndNothingOutsideItChanges)
                 EXPECT_EQ(report.tiles.front().outRect.top, c.area.top);
                 EXPECT_EQ(report.tiles.back().outRect.right, c.area.right);
             }
-            ExpectInvertedInside(document.LayerAt(0), original, document.MaxSample(), c.area);
+            ExpectInvertedInside(document.LayerAt(0), original, document.MaxSample(), c.area, {0, 1, 2, 3});
         }
     }
 }
@@ -233,6 +230,32 @@ TEST_F(FilterRunnerTest, AFailedRunInsideTheMarqueeLeavesTheLayerAsItWas)
     options.cancelAfterTiles = 4;
     EXPECT_EQ(Run(document, TestFilterAction("Invr"), options).result, userCanceledErr);
     EXPECT_EQ(document.LayerAt(0).planes, original.planes);
+}
+
+// The planes that a filter does not write stay as they were, also where it wrote others,
+// and a plane read where others were written is read as it is.
+TEST_F(FilterRunnerTest, AFilterWritingSomePlanesLeavesTheOthers)
+{
+    struct Case {
+        const char* what;
+        std::optional<Bounds> marquee;
+        HostRect32 area;
+    } const cases[] = {
+        {"the whole image", std::nullopt, {0, 0, 37, 61}},
+        {"inside the marquee", Bounds{5, 7, 30, 50}, {5, 7, 30, 50}},
+    };
+    for (const int depth : {8, 16}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << depth << " bits");
+            Document document = PatternDocument(ColorMode::CMYK, depth, 61, 37);
+            document.Marquee() = c.marquee;
+            const Layer original = document.LayerAt(0);
+            FilterRunOptions options;
+            options.tileSize = 16;
+            ASSERT_EQ(Run(document, TestFilterAction("Plns"), options).result, noErr);
+            ExpectInvertedInside(document.LayerAt(0), original, document.MaxSample(), c.area, {0, 1, 2});
+        }
+    }
 }
 
 TEST_F(FilterRunnerTest, ReportsTheFiltersErrorText)

@@ -6,8 +6,8 @@
 // Actions: 'Invr' inverts every sample in Start, tile by tile; 'Copy' copies in to out;
 // 'Cont' inverts one tile per Continue call; 'Wide' inverts from the image's origin to the
 // filter rectangle's far corner in one tile, beyond the filter rectangle when that does not
-// start at the origin; 'Fail' fails with errReportString and the
-// text of 'Text'; 'Bad ' asks for a rectangle outside the image; 'Chan' answers the
+// start at the origin; 'Plns' inverts every plane but the last, one plane at a time, tile by
+// tile; 'Fail' fails with errReportString and the text of 'Text'; 'Bad ' asks for a rectangle outside the image; 'Chan' answers the
 // channel list as 'Rslt', one character per channel: its type as a digit when it is
 // enabled and a target, else '-'. Instruction files: empty
 // or "invert" inverts, "fail TEXT" fails with TEXT, "status XXXX" answers 'Rslt' XXXX,
@@ -166,7 +166,7 @@ void ProcessTile(const FilterRecord* record, bool invert)
 {
     const HostRect32 tile = GetOutRect(record);
     const size_t count = static_cast<size_t>(tile.bottom - tile.top) * static_cast<size_t>(tile.right - tile.left) *
-                         static_cast<size_t>(record->planes);
+                         static_cast<size_t>(record->outHiPlane - record->outLoPlane + 1);
     if (record->depth == 8)
         ProcessSamples<uint8_t>(record, count, invert);
     else
@@ -184,6 +184,19 @@ void RunTiles(FilterRecord* record, bool invert)
         if (record->abortProc())
             throw static_cast<int>(userCanceledErr);
         record->progressProc(index + 1, total);
+    }
+}
+
+// Each plane but the last in turn, so that a plane is read where others were written.
+void RunPlanes(FilterRecord* record)
+{
+    for (int16_t plane = 0; plane + 1 < record->planes; ++plane) {
+        for (int32_t index = 0; index < TileCount(record); ++index) {
+            RequestTile(record, index);
+            record->inLoPlane = record->inHiPlane = record->outLoPlane = record->outHiPlane = plane;
+            Check(record->advanceState());
+            ProcessTile(record, true);
+        }
     }
 }
 
@@ -208,6 +221,9 @@ void Start(FilterRecord* record)
         ProcessTile(record, true);
         break;
     }
+    case FOUR_CHAR_ID("Plns"):
+        RunPlanes(record);
+        break;
     case FOUR_CHAR_ID("Fail"):
         throw Message{state.text};
     case FOUR_CHAR_ID("Wait"):

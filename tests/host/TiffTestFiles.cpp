@@ -1,18 +1,13 @@
 // libtiff-made test images and hand-made directories.
 #include "TiffTestFiles.h"
 
-#include <gtest/gtest.h>
+#include "TiffFile.h"
 
-#include <memory>
+#include <gtest/gtest.h>
 
 namespace orv::Host {
 
 namespace {
-
-struct TiffCloser {
-    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
-};
-using TiffFile = std::unique_ptr<TIFF, TiffCloser>;
 
 void Append16(std::string& bytes, uint32_t value)
 {
@@ -30,7 +25,7 @@ void Append32(std::string& bytes, uint32_t value)
 
 void WriteRawTiff(const std::string& path, const RawTiff& image)
 {
-    TiffFile tiff(TIFFOpen(path.c_str(), "w"));
+    Tiff::File tiff(TIFFOpen(path.c_str(), "w"));
     ASSERT_TRUE(tiff);
     TIFFSetField(tiff.get(), TIFFTAG_IMAGEWIDTH, image.width);
     TIFFSetField(tiff.get(), TIFFTAG_IMAGELENGTH, image.height);
@@ -73,7 +68,7 @@ void WriteRawTiff(const std::string& path, uint16_t photometric, uint16_t sample
 
 std::vector<uint16_t> ReadRawRow(const std::string& path)
 {
-    TiffFile tiff(TIFFOpen(path.c_str(), "r"));
+    Tiff::File tiff(TIFFOpen(path.c_str(), "r"));
     EXPECT_TRUE(tiff);
     if (!tiff)
         return {};
@@ -95,7 +90,7 @@ std::vector<uint16_t> ReadRawRow(const std::string& path)
 
 RawFields ReadRawFields(const std::string& path)
 {
-    TiffFile tiff(TIFFOpen(path.c_str(), "r"));
+    Tiff::File tiff(TIFFOpen(path.c_str(), "r"));
     EXPECT_TRUE(tiff);
     RawFields fields;
     fields.predictor = PREDICTOR_NONE;
