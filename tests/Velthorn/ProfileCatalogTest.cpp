@@ -9,7 +9,6 @@
 #include "ProfileCatalogFixture.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
