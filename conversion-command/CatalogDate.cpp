@@ -26,8 +26,7 @@ QDateTime Parse(const QString& text)
         if (character < QLatin1Char('0') || character > QLatin1Char('9'))
             return {};
     }
-    const QDateTime date = QDateTime::fromString(text, kFormat);
-    return date.isValid() ? date : QDateTime();
+    return QDateTime::fromString(text, kFormat);
 }
 
 QDateTime ReadStampDate(const QString& path, const QDateTime& fallback)

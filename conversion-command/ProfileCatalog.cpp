@@ -175,9 +175,9 @@ void ProfileCatalog::ParseCustomProfileEntry(RemainingProfileFiles& remainingFil
     if (!attributes.hasAttribute(CatalogEntry::Attribute::Url))
         return;
     const QString fileName = CatalogEntry::FileName(attributes);
-    // An unsafe name is dropped like one whose file is gone: it can name no profile file.
-    const std::optional<QFileInfo> file =
-        CatalogEntry::IsSafeFileName(fileName) ? remainingFiles.Find(fileName) : std::nullopt;
+    // No file is listed under an unsafe name, so such an entry is dropped like one whose
+    // file is gone.
+    const std::optional<QFileInfo> file = remainingFiles.Find(fileName);
     if (!file) {
         customCatalogChanged = true;
         return;

@@ -19,7 +19,6 @@ RemainingProfileFiles::RemainingProfileFiles(const QString& folderPath)
         remainingByName[file.fileName().toCaseFolded()].append(files.size());
         files.append(file);
     }
-    removed.fill(false, files.size());
 }
 
 std::optional<QFileInfo> RemainingProfileFiles::Find(const QString& name) const
@@ -32,19 +31,14 @@ std::optional<QFileInfo> RemainingProfileFiles::Find(const QString& name) const
 
 void RemainingProfileFiles::Remove(const QString& name)
 {
-    const auto found = remainingByName.find(name.toCaseFolded());
-    if (found == remainingByName.end())
-        return;
-    for (const int index : *found)
-        removed[index] = true;
-    remainingByName.erase(found);
+    remainingByName.remove(name.toCaseFolded());
 }
 
 QList<QFileInfo> RemainingProfileFiles::Files() const
 {
     QList<QFileInfo> remaining;
-    for (int index = 0; index < files.size(); ++index) {
-        if (!removed.at(index))
+    for (const QVector<int>& positions : remainingByName) {
+        for (const int index : positions)
             remaining.append(files.at(index));
     }
     // By name, so that newly adopted profiles join the custom catalog in an order that

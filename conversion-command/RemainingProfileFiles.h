@@ -26,8 +26,8 @@ public:
 
 private:
     QList<QFileInfo> files;
-    QVector<bool> removed;
     // Case-folded name to the positions in `files` of the files that still remain; a
-    // catalog of many entries looks each up in constant time.
+    // catalog of many entries looks each up in constant time, and only what remains is
+    // gone through at the end.
     QHash<QString, QVector<int>> remainingByName;
 };

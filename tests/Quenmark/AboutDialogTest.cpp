@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-using ::testing::ElementsAre;
 using ::testing::StartsWith;
 
 namespace {

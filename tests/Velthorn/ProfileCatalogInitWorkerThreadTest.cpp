@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>

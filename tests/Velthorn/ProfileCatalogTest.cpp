@@ -9,7 +9,6 @@
 #include "ProfileCatalogFixture.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -63,8 +62,8 @@ class ProfileCatalogLoad : public testing::Test {
 protected:
     QStringList SupportFiles() const { return QDir(folders.Support()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
-    // Loads and compares everything the load leaves with `expected`; `customBefore` is the
-    // custom catalog before the load (null when there was none).
+    // Loads and compares everything the load leaves with `expected`; without an expected
+    // custom catalog, the file must be as it was before the load, or still missing.
     void LoadAndExpect(const Expected& expected)
     {
         const QByteArray customBefore = files.ReadSupportFile(kCustomCatalog);

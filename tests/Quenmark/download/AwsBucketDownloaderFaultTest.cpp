@@ -180,13 +180,10 @@ TEST_F(AwsBucketDownloaderFaults, WriteFailingOnlyWhenTheLastBytesReachTheDiskFa
     WriteFile(LocalPath(), kPrevious);
     const QByteArray body = Body(10000);
     RequestTrap peer(Answering(HttpHead("HTTP/1.1 200 OK", "", body.size()) + body));
-    UseProxy(peer.Port());
-    QFile::remove(LogPath());
-    AwsBucketDownloader downloader(nullptr);
     int result = 0;
     {
         const FileSizeLimit limit(4096);
-        result = downloader.Download(kKey, LocalPath(), false, nullptr);
+        result = DownloadThrough(peer, false);
     }
     EXPECT_EQ(result, AwsBucketDownloader::ResultLocalFileNotWritable);
     ExpectLeftBehind(LocalPath(), kPrevious);

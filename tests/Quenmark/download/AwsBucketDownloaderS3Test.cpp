@@ -18,13 +18,10 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QThread>
-#include <QTimer>
 #include <QUrlQuery>
 
 #include <memory>

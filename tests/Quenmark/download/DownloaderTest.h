@@ -3,6 +3,7 @@
 // back files and the download log.
 #pragma once
 
+#include "IsolatedFolders.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 
@@ -20,12 +21,7 @@
 #include <ostream>
 #include <utility>
 
-// Failures show texts and URLs as text.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
+// Failures show URLs as text, as they show texts (IsolatedFolders.h).
 inline void PrintTo(const QUrl& url, std::ostream* out)
 {
     *out << url.toEncoded().toStdString();

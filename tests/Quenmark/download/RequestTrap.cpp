@@ -3,7 +3,6 @@
 #include "RequestTrap.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 
