@@ -6,8 +6,6 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace orv::Host {
@@ -118,14 +116,6 @@ FourCharID ReplyStatus(const FilterRunReport& report)
 std::string SampleProfile(const std::string& name)
 {
     return SourcePath("samples/profiles/" + name + ".vz4x");
-}
-
-std::vector<unsigned char> ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw std::runtime_error("cannot read " + path);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), {});
 }
 
 void MakeProfile(const std::string& path, const std::vector<std::string>& arguments)

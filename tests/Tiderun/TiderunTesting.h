@@ -12,6 +12,7 @@
 #include "RunProgram.h"
 #include "SpreadSamples.h"
 #include "TestPaths.h"
+#include "TextFiles.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -77,10 +78,10 @@ FourCharID ReplyStatus(const FilterRunReport& report);
 
 // samples/profiles/<name>.vz4x
 std::string SampleProfile(const std::string& name);
-std::vector<unsigned char> ReadBytes(const std::string& path);
 
 using orv::test::FillSpread;
 using orv::test::ProgramResult;
+using orv::test::ReadBytes;
 using orv::test::ReferenceTransform;
 using orv::test::RunProgram;
 using orv::test::SourcePath;

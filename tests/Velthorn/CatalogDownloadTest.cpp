@@ -21,8 +21,7 @@ QStringList CatalogDownloadTest::DownloadedObjects() const
 void CatalogAgainstS3::SetUp()
 {
     CatalogDownloadTest::SetUp();
-    if (!Server().IsReady())
-        GTEST_SKIP() << "The S3 test server is not available: " << Server().Problem().toStdString();
+    ORV_REQUIRE_S3_TEST_SERVER();
     UseBucket(QStringLiteral("orv-catalog"));
     UseProxy(Server().ProxyPort());
 }

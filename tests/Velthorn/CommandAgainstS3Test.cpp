@@ -108,8 +108,7 @@ public:
     void SetUp() override
     {
         CommandOnline::SetUp();
-        if (!Server().IsReady())
-            GTEST_SKIP() << "The S3 test server is not available: " << Server().Problem().toStdString();
+        ORV_REQUIRE_S3_TEST_SERVER();
         // The test bucket's host with the command bucket's name in front.
         const QString host = Server().BucketHost();
         UseAccount(QLatin1String(kBucket) + host.mid(host.indexOf(QLatin1Char('.'))), Server().AccessKeyId(),

@@ -3,8 +3,8 @@
 
 #include "VZEngine/Profile/VZFile.h"
 
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
+
 
 namespace orv::test {
 
@@ -26,22 +26,6 @@ std::string Fixture(const std::string& fileName)
 orv::Kestrow::OSFilePath OSPath(const std::string& path)
 {
     return orv::Kestrow::OSFilePath(path, orv::Kestrow::FSRef::FilePath::POSIXPathType);
-}
-
-std::vector<unsigned char> ReadBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw std::runtime_error("cannot read " + path);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!file)
-        throw std::runtime_error("cannot write " + path);
 }
 
 std::shared_ptr<orv::VZEngine::Profile::VZProfile> LoadProfile(const std::string& path)

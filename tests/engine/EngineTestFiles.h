@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TestPaths.h"
+#include "TextFiles.h"
 #include "VZEngine/Profile/VZProfile.h"
 
 #include "Kestrow/OSFilePath.h"
@@ -19,8 +20,6 @@ std::string SampleProfile(const std::string& name);   // "RGB2CMYK" -> samples/p
 std::string Fixture(const std::string& fileName);     // tests/engine/fixtures/vz4x/<fileName>
 
 orv::Kestrow::OSFilePath OSPath(const std::string& path);
-std::vector<unsigned char> ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 // The bytes of a profile that Little CMS made; the profile is closed.
 std::vector<unsigned char> SavedProfile(cmsHPROFILE profile);
 // Loads a conversion profile file that must load.

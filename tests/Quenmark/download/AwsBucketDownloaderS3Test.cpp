@@ -39,12 +39,7 @@ protected:
     void SetUp() override
     {
         DownloaderTest::SetUp();
-        if (!Server().IsReady()) {
-            // Under CI a missing server must not pass as skipped tests.
-            if (!qEnvironmentVariableIsEmpty("CI"))
-                GTEST_FAIL() << "The S3 test server is not available: " << Server().Problem().toStdString();
-            GTEST_SKIP() << "The S3 test server is not available: " << Server().Problem().toStdString();
-        }
+        ORV_REQUIRE_S3_TEST_SERVER();
         SetAccount(Server().BucketHost(), Server().AccessKeyId(), Server().SecretKey());
         UseProxy(Server().ProxyPort());
         TrustTestCa(true);

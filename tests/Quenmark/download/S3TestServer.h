@@ -7,6 +7,23 @@
 #include <QMap>
 #include <QString>
 
+#include <gtest/gtest.h>
+
+#include <string>
+
+// In a fixture's SetUp: without the server the test is skipped, but fails where CI is set,
+// since CI starts the server and a server that did not start must not pass as skipped tests.
+#define ORV_REQUIRE_S3_TEST_SERVER() \
+    do { \
+        const auto& server = orv::test::S3TestServer::Get(); \
+        if (!server.IsReady()) { \
+            const std::string problem = "The S3 test server is not available: " + server.Problem().toStdString(); \
+            if (!qEnvironmentVariableIsEmpty("CI")) \
+                GTEST_FAIL() << problem; \
+            GTEST_SKIP() << problem; \
+        } \
+    } while (false)
+
 namespace orv::test {
 
 class S3TestServer {
