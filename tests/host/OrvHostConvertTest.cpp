@@ -354,6 +354,31 @@ TEST_F(OrvHostConvert, KeepsTheFilesItReadsFrom)
         << run.errors;
     EXPECT_EQ(ReadText(Path("other-02.tif")), kept);
 
+    // The recorded parameters replace no file of the document, read or written.
+    const std::string manifestKept = ReadText(Path("in.json"));
+    struct Record {
+        std::string path;
+        const char* whose;
+    } const records[] = {
+        {Path("in.json"), "the input document is read from"},
+        {Path("other-02.tif"), "the input document is read from"},
+        {Path("out-01.tif"), "the converted document is written to"},
+    };
+    for (const Record& record : records) {
+        SCOPED_TRACE(record.path);
+        const ProgramResult refused = Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", "--record", record.path,
+                                               Path("in.json"), Path("out.json")});
+        EXPECT_EQ(refused.exitCode, 1) << Printed(refused);
+        EXPECT_NE(refused.errors.find("writing it would replace " + fs::weakly_canonical(record.path).string() +
+                                      ", which " + record.whose),
+                  std::string::npos)
+            << refused.errors;
+        EXPECT_EQ(ReadText(Path("in.json")), manifestKept);
+        EXPECT_EQ(ReadText(Path("other-02.tif")), kept);
+        EXPECT_FALSE(fs::exists(Path("out.json")));
+        EXPECT_FALSE(fs::exists(Path("out-01.tif")));
+    }
+
     // In place, the document is replaced as asked.
     const ProgramResult inPlace =
         Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", Path("in.json"), Path("in.json")});

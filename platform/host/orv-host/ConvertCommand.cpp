@@ -279,8 +279,11 @@ int ConvertCommand::Run() const
             output = std::make_unique<PendingDocumentFile>(options.outputPath, *input);
         }
         std::unique_ptr<PendingFile> recordFile;
-        if (!options.recordPath.empty())
+        if (!options.recordPath.empty()) {
+            if (output)
+                output->CheckOtherOutput(options.recordPath);
             recordFile = std::make_unique<PendingFile>(options.recordPath);
+        }
 
         RunFolders folders(options.folders);
         if (options.offline)
