@@ -8,6 +8,7 @@
 #include "Host/FilterModule.h"
 #include "Host/FilterRunner.h"
 #include "Host/PendingFile.h"
+#include "Host/Workspace.h"
 #include "HostSDK/HostErrors.h"
 #include "ProgramPaths.h"
 #include "ProgressBar.h"
@@ -15,7 +16,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <vector>
@@ -60,21 +60,14 @@ const CaseName& CaseOf(ConversionCase conversion)
     throw std::invalid_argument("unknown conversion case");
 }
 
-// The profile folder that the command names in 'Ppth'.
-std::string ProfileFolder()
-{
-    const char* support = std::getenv("ORV_SUPPORT_DIR");
-    const std::string folder = support && *support ? support : "/Library/Application Support/ORV";
-    return folder + "/Profiles";
-}
-
 // The descriptor the conversion command sends for each layer.
 Descriptor ConversionDescriptor(const FilterCommandOptions& options)
 {
     Descriptor descriptor;
     descriptor.PutEnumerated(FOUR_CHAR_ID("Cmd "), FOUR_CHAR_ID("TCmd"), FOUR_CHAR_ID("Writ"));
     descriptor.PutEnumerated(FOUR_CHAR_ID("CoMo"), FOUR_CHAR_ID("TCvM"), FOUR_CHAR_ID("gCvn"));
-    descriptor.PutString(FOUR_CHAR_ID("Ppth"), ProfileFolder());
+    // The profile folder, as the command names it.
+    descriptor.PutString(FOUR_CHAR_ID("Ppth"), Workspace::SupportFolder() + "/Profiles");
     descriptor.PutString(FOUR_CHAR_ID("Pfnm"), std::filesystem::absolute(options.profilePath).string());
     descriptor.PutEnumerated(FOUR_CHAR_ID("Conc"), FOUR_CHAR_ID("TCnC"), CaseOf(options.conversion).code);
     return descriptor;
