@@ -66,30 +66,15 @@ void ExpectProfileInEveryImage(const std::string& manifest, const IccProfile& pr
 
 TEST_F(OrvHostConvert, ConvertsTheLayeredSample)
 {
-    const std::string input = SourcePath("samples/layers/ORV_Sample_Layers.json");
-    const ProgramResult run = Convert({"--offline", "--profile", "RGB2CMYK.vz4x", input, Path("cmyk.json")});
+    const ProgramResult run = Convert({"--offline", "--profile", "RGB2CMYK.vz4x", LayeredSample(), Path("cmyk.json")});
     ASSERT_EQ(run.exitCode, 0) << Printed(run);
     EXPECT_NE(run.output.find("into " + Path("cmyk.json") +
                               ": CMYK, 8 bits, 4 layers converted, profile \"ISO Coated v2 300% (basICColor)\""),
               std::string::npos)
         << run.output;
 
-    const Document before = ReadLayeredDocument(input, TiffReadLimits()).document;
-    const Document after = ReadLayered("cmyk.json");
-    ExpectSameFlags(after, before);
-    ASSERT_EQ(after.Mode(), ColorMode::CMYK);
-    for (int index = before.FirstIndex(); index <= before.LayerCount(); ++index) {
-        const Layer& layer = before.LayerAt(index);
-        if (layer.kind != LayerKind::Pixels)
-            continue;
-        SCOPED_TRACE(layer.name);
-        EXPECT_EQ(PlaneDifference(after.LayerAt(index).planes,
-                                  ReferenceConversion("RGB2CMYK.vz4x", layer, ColorMode::RGB, ColorMode::CMYK)),
-                  "");
-    }
-    const IccProfile press = orv::test::SampleIccProfile(ColorMode::CMYK);
-    EXPECT_TRUE(after.Profile() == press);
-    ExpectProfileInEveryImage(Path("cmyk.json"), press);
+    ExpectConvertedLayeredSample(ReadLayered("cmyk.json"));
+    ExpectProfileInEveryImage(Path("cmyk.json"), orv::test::SampleIccProfile(ColorMode::CMYK));
 }
 
 TEST_F(OrvHostConvert, ConvertsTheFlatSample)
