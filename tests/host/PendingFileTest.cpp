@@ -42,7 +42,8 @@ TEST(PendingFile, TakesItsPlaceOnlyWhenCommitted)
 
 TEST(PendingFileDeathTest, ASignalRemovesItAndEndsTheProcess)
 {
-    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    // Forked, not run anew: the child's files and folders are made in this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         orv::test::TemporaryFolder folder;
