@@ -14,9 +14,14 @@
 #include "TestPaths.h"
 #include "TextFiles.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <thread>
 
 namespace orv::Host {
 namespace {
@@ -410,6 +415,44 @@ TEST_F(OrvHostConvert, RefusesCommandLinesThatCannotRun)
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--profile", "--custom", "--replay", "--record", "--offline", "--bucket-url", "--support"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
+}
+
+// SIGINT and SIGTERM end a run as they would have, and take its temporary folders and its
+// unfinished output with it.
+TEST_F(OrvHostConvert, ASignalRemovesTheRunsFoldersAndOutput)
+{
+    WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
+    fs::create_directories(Path("support"));
+    fs::create_directories(Path("tmp"));
+    // The run waits in reading the catalog: a pipe that nobody writes to.
+    ASSERT_EQ(mkfifo(Path("support/ConversionPluginData.xml").c_str(), 0600), 0);
+    const ScopedEnvironment temporary("TMPDIR", Path("tmp").c_str());
+    const auto runFolders = [this] {
+        std::vector<std::string> names;
+        for (const std::string& name : Names("tmp")) {
+            if (name.rfind("orv-host-", 0) == 0)
+                names.push_back(name);
+        }
+        return names;
+    };
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const std::vector<std::string> before = Names("");
+        orv::test::RunningProgram run(ORV_HOST_PROGRAM, {"convert", "--offline", "--support", Path("support"),
+                                                         "--profile", "CMYK2CMYK.vz4x", Path("in.json"),
+                                                         Path("out.json")});
+        // The run's home is made once its temporary folder is known to the signal handler.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((runFolders().empty() || !fs::exists(Path("tmp/" + runFolders().front() + "/home"))) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(runFolders().size(), 1u) << "no temporary folder appeared";
+        run.Signal(signal);
+        const ProgramResult result = run.Wait();
+        EXPECT_EQ(result.signal, signal) << Printed(result);
+        EXPECT_EQ(runFolders(), std::vector<std::string>{});
+        EXPECT_EQ(Names(""), before);
+    }
 }
 
 TEST_F(OrvHostConvert, AnswersItsBoxesOffscreenWithoutADisplay)
