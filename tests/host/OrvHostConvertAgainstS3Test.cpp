@@ -3,12 +3,9 @@
 // and converts, reading the secret key from a key file as the downloader does.
 #include "OrvHostConvertSupport.h"
 
-#include "Host/LayeredDocument.h"
-#include "ReferencePlanes.h"
 #include "S3TestServer.h"
 #include "SampleProfiles.h"
 #include "ScopedEnvironment.h"
-#include "TestPaths.h"
 #include "TextFiles.h"
 
 #include <filesystem>
@@ -60,12 +57,11 @@ TEST_F(OrvHostConvertAgainstS3, FirstRunSynchronisesDownloadsInstallsAndConverts
     // A key file as the downloader accepts it: the user's own, readable by nobody else.
     orv::test::WriteText(Path("secret-key"), Server().SecretKey().toStdString());
     fs::permissions(Path("secret-key"), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
-    const std::string input = orv::test::SourcePath("samples/layers/ORV_Sample_Layers.json");
     const ProgramResult run = Convert({"--bucket-url", BucketUrl(), "--access-key-id",
                                        Server().AccessKeyId().toStdString(), "--secret-key-file",
                                        Path("secret-key"), "--support", Path("support"),
                                        "--home", Path("home"), "--settings", Path("settings"), "--profile",
-                                       "RGB2CMYK.vz4x", input, Path("cmyk.json")});
+                                       "RGB2CMYK.vz4x", LayeredSample(), Path("cmyk.json")});
     ASSERT_EQ(run.exitCode, 0) << run.output << run.errors;
 
     // The catalog files and the one profile that the run needed came from the bucket.
@@ -78,20 +74,7 @@ TEST_F(OrvHostConvertAgainstS3, FirstRunSynchronisesDownloadsInstallsAndConverts
     const std::string installed = orv::test::ReadText(Path("home/Library/ColorSync/Profiles/ISOcoated_v2_300_bas.icc"));
     EXPECT_EQ(std::vector<unsigned char>(installed.begin(), installed.end()), press.bytes);
 
-    const Document before = ReadLayeredDocument(input, TiffReadLimits()).document;
-    const Document after = ReadLayered("cmyk.json");
-    ExpectSameFlags(after, before);
-    EXPECT_TRUE(after.Profile() == press);
-    for (int index = before.FirstIndex(); index <= before.LayerCount(); ++index) {
-        const Layer& layer = before.LayerAt(index);
-        if (layer.kind == LayerKind::Pixels) {
-            EXPECT_EQ(orv::test::PlaneDifference(after.LayerAt(index).planes,
-                                                 ReferenceConversion("RGB2CMYK.vz4x", layer, ColorMode::RGB,
-                                                                     ColorMode::CMYK)),
-                      "")
-                << layer.name;
-        }
-    }
+    ExpectConvertedLayeredSample(ReadLayered("cmyk.json"));
 }
 
 } // namespace

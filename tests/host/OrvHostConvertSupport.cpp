@@ -90,4 +90,26 @@ void ExpectSameFlags(const Document& actual, const Document& expected)
     EXPECT_TRUE(actual.Marquee() == expected.Marquee());
 }
 
+std::string LayeredSample()
+{
+    return orv::test::SourcePath("samples/layers/ORV_Sample_Layers.json");
+}
+
+void ExpectConvertedLayeredSample(const Document& converted)
+{
+    const Document sample = ReadLayeredDocument(LayeredSample(), TiffReadLimits()).document;
+    ExpectSameFlags(converted, sample);
+    ASSERT_EQ(converted.Mode(), ColorMode::CMYK);
+    for (int index = sample.FirstIndex(); index <= sample.LayerCount(); ++index) {
+        const Layer& layer = sample.LayerAt(index);
+        if (layer.kind != LayerKind::Pixels)
+            continue;
+        SCOPED_TRACE(layer.name);
+        EXPECT_EQ(orv::test::PlaneDifference(converted.LayerAt(index).planes,
+                                             ReferenceConversion("RGB2CMYK.vz4x", layer, ColorMode::RGB, ColorMode::CMYK)),
+                  "");
+    }
+    EXPECT_TRUE(converted.Profile() == orv::test::SampleIccProfile(ColorMode::CMYK));
+}
+
 } // namespace orv::Host

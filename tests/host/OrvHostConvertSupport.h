@@ -46,4 +46,11 @@ std::vector<PixelPlane> ReferenceConversion(const std::string& profile, const La
 // The kinds and flags of every layer, and the selection, alike.
 void ExpectSameFlags(const Document& actual, const Document& expected);
 
+// The bundled layered sample, samples/layers/ORV_Sample_Layers.json.
+std::string LayeredSample();
+// The layered sample converted with RGB2CMYK.vz4x: a CMYK document whose pixel layers are
+// what Little CMS makes of the sample's, with the flags as they were and the press profile
+// assigned.
+void ExpectConvertedLayeredSample(const Document& converted);
+
 } // namespace orv::Host

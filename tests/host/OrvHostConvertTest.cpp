@@ -14,9 +14,14 @@
 #include "TestPaths.h"
 #include "TextFiles.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <thread>
 
 namespace orv::Host {
 namespace {
@@ -66,30 +71,15 @@ void ExpectProfileInEveryImage(const std::string& manifest, const IccProfile& pr
 
 TEST_F(OrvHostConvert, ConvertsTheLayeredSample)
 {
-    const std::string input = SourcePath("samples/layers/ORV_Sample_Layers.json");
-    const ProgramResult run = Convert({"--offline", "--profile", "RGB2CMYK.vz4x", input, Path("cmyk.json")});
+    const ProgramResult run = Convert({"--offline", "--profile", "RGB2CMYK.vz4x", LayeredSample(), Path("cmyk.json")});
     ASSERT_EQ(run.exitCode, 0) << Printed(run);
     EXPECT_NE(run.output.find("into " + Path("cmyk.json") +
                               ": CMYK, 8 bits, 4 layers converted, profile \"ISO Coated v2 300% (basICColor)\""),
               std::string::npos)
         << run.output;
 
-    const Document before = ReadLayeredDocument(input, TiffReadLimits()).document;
-    const Document after = ReadLayered("cmyk.json");
-    ExpectSameFlags(after, before);
-    ASSERT_EQ(after.Mode(), ColorMode::CMYK);
-    for (int index = before.FirstIndex(); index <= before.LayerCount(); ++index) {
-        const Layer& layer = before.LayerAt(index);
-        if (layer.kind != LayerKind::Pixels)
-            continue;
-        SCOPED_TRACE(layer.name);
-        EXPECT_EQ(PlaneDifference(after.LayerAt(index).planes,
-                                  ReferenceConversion("RGB2CMYK.vz4x", layer, ColorMode::RGB, ColorMode::CMYK)),
-                  "");
-    }
-    const IccProfile press = orv::test::SampleIccProfile(ColorMode::CMYK);
-    EXPECT_TRUE(after.Profile() == press);
-    ExpectProfileInEveryImage(Path("cmyk.json"), press);
+    ExpectConvertedLayeredSample(ReadLayered("cmyk.json"));
+    ExpectProfileInEveryImage(Path("cmyk.json"), orv::test::SampleIccProfile(ColorMode::CMYK));
 }
 
 TEST_F(OrvHostConvert, ConvertsTheFlatSample)
@@ -354,6 +344,31 @@ TEST_F(OrvHostConvert, KeepsTheFilesItReadsFrom)
         << run.errors;
     EXPECT_EQ(ReadText(Path("other-02.tif")), kept);
 
+    // The recorded parameters replace no file of the document, read or written.
+    const std::string manifestKept = ReadText(Path("in.json"));
+    struct Record {
+        std::string path;
+        const char* whose;
+    } const records[] = {
+        {Path("in.json"), "the input document is read from"},
+        {Path("other-02.tif"), "the input document is read from"},
+        {Path("out-01.tif"), "the converted document is written to"},
+    };
+    for (const Record& record : records) {
+        SCOPED_TRACE(record.path);
+        const ProgramResult refused = Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", "--record", record.path,
+                                               Path("in.json"), Path("out.json")});
+        EXPECT_EQ(refused.exitCode, 1) << Printed(refused);
+        EXPECT_NE(refused.errors.find("writing it would replace " + fs::weakly_canonical(record.path).string() +
+                                      ", which " + record.whose),
+                  std::string::npos)
+            << refused.errors;
+        EXPECT_EQ(ReadText(Path("in.json")), manifestKept);
+        EXPECT_EQ(ReadText(Path("other-02.tif")), kept);
+        EXPECT_FALSE(fs::exists(Path("out.json")));
+        EXPECT_FALSE(fs::exists(Path("out-01.tif")));
+    }
+
     // In place, the document is replaced as asked.
     const ProgramResult inPlace =
         Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", Path("in.json"), Path("in.json")});
@@ -400,6 +415,44 @@ TEST_F(OrvHostConvert, RefusesCommandLinesThatCannotRun)
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--profile", "--custom", "--replay", "--record", "--offline", "--bucket-url", "--support"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
+}
+
+// SIGINT and SIGTERM end a run as they would have, and take its temporary folders and its
+// unfinished output with it.
+TEST_F(OrvHostConvert, ASignalRemovesTheRunsFoldersAndOutput)
+{
+    WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
+    fs::create_directories(Path("support"));
+    fs::create_directories(Path("tmp"));
+    // The run waits in reading the catalog: a pipe that nobody writes to.
+    ASSERT_EQ(mkfifo(Path("support/ConversionPluginData.xml").c_str(), 0600), 0);
+    const ScopedEnvironment temporary("TMPDIR", Path("tmp").c_str());
+    const auto runFolders = [this] {
+        std::vector<std::string> names;
+        for (const std::string& name : Names("tmp")) {
+            if (name.rfind("orv-host-", 0) == 0)
+                names.push_back(name);
+        }
+        return names;
+    };
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const std::vector<std::string> before = Names("");
+        orv::test::RunningProgram run(ORV_HOST_PROGRAM, {"convert", "--offline", "--support", Path("support"),
+                                                         "--profile", "CMYK2CMYK.vz4x", Path("in.json"),
+                                                         Path("out.json")});
+        // The run's home is made once its temporary folder is known to the signal handler.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((runFolders().empty() || !fs::exists(Path("tmp/" + runFolders().front() + "/home"))) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(runFolders().size(), 1u) << "no temporary folder appeared";
+        run.Signal(signal);
+        const ProgramResult result = run.Wait();
+        EXPECT_EQ(result.signal, signal) << Printed(result);
+        EXPECT_EQ(runFolders(), std::vector<std::string>{});
+        EXPECT_EQ(Names(""), before);
+    }
 }
 
 TEST_F(OrvHostConvert, AnswersItsBoxesOffscreenWithoutADisplay)

@@ -1,6 +1,8 @@
-// Pending files: renamed into place when committed, removed otherwise, and removed when a
-// signal ends the process, which then ends as the signal would have ended it.
+// Pending files: renamed into place when committed, removed otherwise; temporary folders
+// removed with all they hold; both removed when a signal ends the process, which then ends
+// as the signal would have ended it.
 #include "Host/PendingFile.h"
+#include "Host/TemporaryFolder.h"
 #include "TemporaryFolder.h"
 #include "TextFiles.h"
 
@@ -8,6 +10,7 @@
 
 #include <signal.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace orv::Host {
@@ -40,9 +43,33 @@ TEST(PendingFile, TakesItsPlaceOnlyWhenCommitted)
     EXPECT_THROW(PendingFile(folder.File("missing/out.txt")), std::runtime_error);
 }
 
+// A folder as a run leaves it: deep, and with more entries than one read of a folder returns.
+void Fill(const TemporaryFolder& run)
+{
+    std::filesystem::create_directories(run.Path() + "/a/b/c");
+    orv::test::WriteText(run.Path() + "/a/b/c/deep.txt", "deep");
+    for (int i = 0; i < 200; ++i)
+        orv::test::WriteText(run.Path() + "/a/an-entry-with-a-long-name-" + std::to_string(i), "");
+}
+
+TEST(TemporaryFolder, GoesWithAllItHolds)
+{
+    orv::test::TemporaryFolder folder;
+    setenv("TMPDIR", folder.Path().c_str(), 1);
+    {
+        TemporaryFolder run("run-");
+        unsetenv("TMPDIR");
+        EXPECT_EQ(std::filesystem::path(run.Path()).parent_path(), folder.Path());
+        EXPECT_EQ(std::filesystem::path(run.Path()).filename().string().rfind("run-", 0), 0u);
+        Fill(run);
+    }
+    EXPECT_EQ(Entries(folder), 0u);
+}
+
 TEST(PendingFileDeathTest, ASignalRemovesItAndEndsTheProcess)
 {
-    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    // Forked, not run anew: the child's files and folders are made in this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         orv::test::TemporaryFolder folder;
@@ -52,6 +79,9 @@ TEST(PendingFileDeathTest, ASignalRemovesItAndEndsTheProcess)
                 RemovePendingFilesOnSignals();
                 PendingFile first(target);
                 PendingFile second(folder.File("other.txt"));
+                setenv("TMPDIR", folder.Path().c_str(), 1);
+                TemporaryFolder run("run-");
+                Fill(run);
                 raise(signal);
             },
             testing::KilledBySignal(signal), "");

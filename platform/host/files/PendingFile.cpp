@@ -45,7 +45,7 @@ PendingFile::PendingFile(const std::string& target) : _target(target)
         throw std::runtime_error("cannot create a file in " + folder.string() + ": " + SystemMessage());
     // mkstemp makes the file private to its owner; the result gets the usual permissions.
     _temporary = name.data();
-    _registration = PendingFileRegistry::Add(_temporary);
+    _registration = PendingFileRegistry::Add(_temporary, PendingFileRegistry::Kind::File);
     const bool permitted = fchmod(descriptor, DefaultFileMode()) == 0;
     const std::string failure = permitted ? std::string() : SystemMessage();
     close(descriptor);

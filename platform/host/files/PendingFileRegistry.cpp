@@ -3,12 +3,15 @@
 
 #include "Host/PendingFile.h"
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
 
 #include <atomic>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace orv::Host {
@@ -19,6 +22,7 @@ enum SlotState : int { Free, Filling, Armed };
 
 struct Slot {
     std::atomic<int> state{Free};
+    PendingFileRegistry::Kind kind = PendingFileRegistry::Kind::File;
     char path[PATH_MAX];
 };
 
@@ -27,9 +31,46 @@ Slot slots[32];
 
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slot states");
 
+// Deeper than the run folders of the host's programs go; the bound keeps the handler's
+// stack small.
+constexpr int kMaxTreeDepth = 16;
+
+// Removes the entry of the folder with all it holds, with calls that are safe in a signal
+// handler: no allocation, no locks.
+void RemoveTreeAt(int parent, const char* name, int depth)
+{
+    if (unlinkat(parent, name, 0) == 0 || (errno != EISDIR && errno != EPERM))
+        return;
+    const int folder = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    if (depth < kMaxTreeDepth) {
+        alignas(dirent64) char entries[1024];
+        // Removing entries while the folder is read may hide others: it is read again until
+        // a pass finds none (a few passes at most, for entries that cannot be removed).
+        bool found = true;
+        for (int pass = 0; found && pass < 4; ++pass) {
+            found = false;
+            lseek(folder, 0, SEEK_SET);
+            for (ssize_t size; (size = getdents64(folder, entries, sizeof entries)) > 0;) {
+                for (ssize_t offset = 0; offset < size;) {
+                    const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
+                    offset += entry->d_reclen;
+                    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                        continue;
+                    found = true;
+                    RemoveTreeAt(folder, entry->d_name, depth + 1);
+                }
+            }
+        }
+    }
+    close(folder);
+    unlinkat(parent, name, AT_REMOVEDIR);
+}
+
 void RemoveAndRaise(int signal)
 {
-    PendingFileRegistry::UnlinkAll();
+    PendingFileRegistry::RemoveAll();
     // SA_RESETHAND restored the default action; the signal, blocked while this handler
     // runs, is delivered again as it returns and ends the process as it would have.
     raise(signal);
@@ -37,7 +78,7 @@ void RemoveAndRaise(int signal)
 
 } // namespace
 
-int PendingFileRegistry::Add(const std::string& path)
+int PendingFileRegistry::Add(const std::string& path, Kind kind)
 {
     if (path.size() >= PATH_MAX)
         return -1;
@@ -45,6 +86,7 @@ int PendingFileRegistry::Add(const std::string& path)
         int expected = Free;
         if (!slots[i].state.compare_exchange_strong(expected, Filling))
             continue;
+        slots[i].kind = kind;
         std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
         slots[i].state.store(Armed);
         return i;
@@ -58,10 +100,14 @@ void PendingFileRegistry::Remove(int slot)
         slots[slot].state.store(Free);
 }
 
-void PendingFileRegistry::UnlinkAll()
+void PendingFileRegistry::RemoveAll()
 {
     for (Slot& slot : slots) {
-        if (slot.state.load() == Armed)
+        if (slot.state.load() != Armed)
+            continue;
+        if (slot.kind == Kind::Folder)
+            RemoveTreeAt(AT_FDCWD, slot.path, 0);
+        else
             unlink(slot.path);
     }
 }

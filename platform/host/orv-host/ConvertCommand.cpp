@@ -246,10 +246,7 @@ CLI::App* ConvertCommand::AddTo(CLI::App& program, ConvertCommandOptions& option
         ->group(folders);
 
     convert->add_flag("--verbose", options.verbose, "Print the command's log lines and the host's messages");
-    convert->add_option("--memory-limit", options.memoryLimitMiB, "The memory in MiB that the document's pixels may take")
-        ->check(CLI::Range(uint64_t{1}, uint64_t{1} << 24))
-        ->type_name("MIB")
-        ->capture_default_str();
+    AddMemoryLimitOption(*convert, options.memoryLimitMiB, "The memory in MiB that the document's pixels may take");
     return convert;
 }
 
@@ -273,14 +270,15 @@ int ConvertCommand::Run() const
         std::optional<DocumentFile> input;
         std::unique_ptr<PendingDocumentFile> output;
         if (!options.about) {
-            TiffReadLimits limits;
-            limits.memoryBudget = options.memoryLimitMiB << 20;
-            input = ReadDocumentFile(options.inputPath, limits);
+            input = ReadDocumentFile(options.inputPath, ReadLimits(options.memoryLimitMiB));
             output = std::make_unique<PendingDocumentFile>(options.outputPath, *input);
         }
         std::unique_ptr<PendingFile> recordFile;
-        if (!options.recordPath.empty())
+        if (!options.recordPath.empty()) {
+            if (output)
+                output->CheckOtherOutput(options.recordPath);
             recordFile = std::make_unique<PendingFile>(options.recordPath);
+        }
 
         RunFolders folders(options.folders);
         if (options.offline)
@@ -337,9 +335,7 @@ int ConvertCommand::Run() const
         std::cerr << "orv-host convert: " << error.what() << "\n";
         return 2;
     } catch (const TiffImageTooLarge& error) {
-        std::cerr << "orv-host: " << error.what()
-                  << (error.limit == TiffImageTooLarge::Limit::MemoryBudget ? " (--memory-limit raises the budget)" : "")
-                  << "\n";
+        std::cerr << "orv-host: " << TooLargeText(error) << "\n";
         return 1;
     } catch (const std::exception& error) {
         std::cerr << "orv-host: " << error.what() << "\n";

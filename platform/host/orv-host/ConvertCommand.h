@@ -5,6 +5,7 @@
 // converted document in the input's form only after a conversion.
 #pragma once
 
+#include "MemoryLimit.h"
 #include "RecordedParameters.h"
 #include "RunFolders.h"
 
@@ -32,7 +33,7 @@ struct ConvertCommandOptions {
     RunFolderOptions folders;
     bool verbose = false;
     // The memory that the document's pixels may take.
-    uint64_t memoryLimitMiB = 4096;
+    uint64_t memoryLimitMiB = kDefaultMemoryLimitMiB;
 };
 
 class ConvertCommand {

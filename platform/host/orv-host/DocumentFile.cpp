@@ -12,19 +12,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void CheckKeepsInput(const std::string& path, const std::vector<std::string>& outputs, const DocumentFile& input)
+std::string Canonical(const std::string& path)
 {
     std::error_code error;
-    const fs::path main = fs::weakly_canonical(path, error);
-    // Converting a document in place replaces what it was read from, as asked.
-    if (!input.files.empty() && main == fs::path(input.files.front()))
-        return;
-    for (const std::string& output : outputs) {
-        const fs::path written = fs::weakly_canonical(output, error);
-        if (std::find(input.files.begin(), input.files.end(), written.string()) != input.files.end())
-            throw std::runtime_error(path + ": writing it would replace " + written.string() +
-                                     ", which the input document is read from; choose another name");
-    }
+    return fs::weakly_canonical(path, error).string();
+}
+
+bool Contains(const std::vector<std::string>& files, const std::string& file)
+{
+    return std::find(files.begin(), files.end(), file) != files.end();
+}
+
+[[noreturn]] void RefuseToReplace(const std::string& path, const std::string& file, const char* whose)
+{
+    throw std::runtime_error(path + ": writing it would replace " + file + ", which " + whose +
+                             "; choose another name");
 }
 
 } // namespace
@@ -50,19 +52,35 @@ DocumentFile ReadDocumentFile(const std::string& path, const TiffReadLimits& lim
 }
 
 PendingDocumentFile::PendingDocumentFile(const std::string& path, const DocumentFile& input)
-    : _tiffForm(input.tiffForm)
+    : _tiffForm(input.tiffForm), _inputFiles(input.files)
 {
     const bool layered = !input.tiffForm;
     if (IsLayeredDocumentPath(path) != layered)
         throw std::runtime_error(path + ": the converted document is written in the input's form, " +
                                  (layered ? "a layered document (a \".json\" manifest)" : "a TIFF image"));
-    if (layered) {
-        const int layers = input.document.LayerCount() + (input.document.HasBackground() ? 1 : 0);
-        CheckKeepsInput(path, PendingLayeredDocument::PathsFor(path, layers), input);
-        _layered = std::make_unique<PendingLayeredDocument>(path);
-    } else {
-        _flat = std::make_unique<PendingFile>(path);
+    const int layers = input.document.LayerCount() + (input.document.HasBackground() ? 1 : 0);
+    for (const std::string& file : layered ? PendingLayeredDocument::PathsFor(path, layers) : std::vector{path})
+        _outputFiles.push_back(Canonical(file));
+    // Converting a document in place replaces what it was read from, as asked.
+    if (_inputFiles.empty() || _outputFiles.front() != _inputFiles.front()) {
+        for (const std::string& file : _outputFiles) {
+            if (Contains(_inputFiles, file))
+                RefuseToReplace(path, file, "the input document is read from");
+        }
     }
+    if (layered)
+        _layered = std::make_unique<PendingLayeredDocument>(path);
+    else
+        _flat = std::make_unique<PendingFile>(path);
+}
+
+void PendingDocumentFile::CheckOtherOutput(const std::string& path) const
+{
+    const std::string file = Canonical(path);
+    if (Contains(_inputFiles, file))
+        RefuseToReplace(path, file, "the input document is read from");
+    if (Contains(_outputFiles, file))
+        RefuseToReplace(path, file, "the converted document is written to");
 }
 
 void PendingDocumentFile::Write(const Document& document)

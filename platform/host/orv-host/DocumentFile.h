@@ -37,12 +37,20 @@ public:
     // from (but for the input itself), or a folder that takes no file.
     PendingDocumentFile(const std::string& path, const DocumentFile& input);
 
+    // Throws std::runtime_error when another file of the run written at the path (the
+    // recorded parameters) would replace a file that the input is read from or that this
+    // document is written to.
+    void CheckOtherOutput(const std::string& path) const;
+
     // Writes the converted document in the input's form; throws std::runtime_error.
     void Write(const Document& document);
     void Commit();
 
 private:
     std::optional<TiffFileForm> _tiffForm;
+    // Absolute paths without symbolic links.
+    std::vector<std::string> _inputFiles;
+    std::vector<std::string> _outputFiles;
     std::unique_ptr<PendingFile> _flat;
     std::unique_ptr<PendingLayeredDocument> _layered;
 };

@@ -8,14 +8,15 @@
 #include "Host/FilterModule.h"
 #include "Host/FilterRunner.h"
 #include "Host/PendingFile.h"
+#include "Host/Workspace.h"
 #include "HostSDK/HostErrors.h"
+#include "MemoryLimit.h"
 #include "ProgramPaths.h"
 #include "ProgressBar.h"
 #include "ResultText.h"
 
 #include <CLI/CLI.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <vector>
@@ -60,21 +61,14 @@ const CaseName& CaseOf(ConversionCase conversion)
     throw std::invalid_argument("unknown conversion case");
 }
 
-// The profile folder that the command names in 'Ppth'.
-std::string ProfileFolder()
-{
-    const char* support = std::getenv("ORV_SUPPORT_DIR");
-    const std::string folder = support && *support ? support : "/Library/Application Support/ORV";
-    return folder + "/Profiles";
-}
-
 // The descriptor the conversion command sends for each layer.
 Descriptor ConversionDescriptor(const FilterCommandOptions& options)
 {
     Descriptor descriptor;
     descriptor.PutEnumerated(FOUR_CHAR_ID("Cmd "), FOUR_CHAR_ID("TCmd"), FOUR_CHAR_ID("Writ"));
     descriptor.PutEnumerated(FOUR_CHAR_ID("CoMo"), FOUR_CHAR_ID("TCvM"), FOUR_CHAR_ID("gCvn"));
-    descriptor.PutString(FOUR_CHAR_ID("Ppth"), ProfileFolder());
+    // The profile folder, as the command names it.
+    descriptor.PutString(FOUR_CHAR_ID("Ppth"), Workspace::SupportFolder() + "/Profiles");
     descriptor.PutString(FOUR_CHAR_ID("Pfnm"), std::filesystem::absolute(options.profilePath).string());
     descriptor.PutEnumerated(FOUR_CHAR_ID("Conc"), FOUR_CHAR_ID("TCnC"), CaseOf(options.conversion).code);
     return descriptor;
@@ -140,12 +134,6 @@ TiffFileForm OutputForm(TiffFileForm form, const FilterCommandOptions& options)
     return form;
 }
 
-std::string TooLarge(const TiffImageTooLarge& error)
-{
-    return std::string(error.what()) +
-           (error.limit == TiffImageTooLarge::Limit::MemoryBudget ? " (--memory-limit raises the budget)" : "");
-}
-
 // An option whose value is one of the table's names; the target takes the entry's value.
 // Its default is the entry whose value the target holds.
 template <typename Entry, size_t Count, typename Value>
@@ -195,10 +183,7 @@ CLI::App* FilterCommand::AddTo(CLI::App& program, FilterCommandOptions& options)
         ->capture_default_str();
     AddChoice(*filter, "--compression", kCompressions, &CompressionName::compression, options.compression,
               "The output's compression; same: the input's (Deflate where the host cannot write that)");
-    filter->add_option("--memory-limit", options.memoryLimitMiB, "The memory in MiB that the image's pixels may take")
-        ->check(CLI::Range(uint64_t{1}, uint64_t{1} << 24))
-        ->type_name("MIB")
-        ->capture_default_str();
+    AddMemoryLimitOption(*filter, options.memoryLimitMiB, "The memory in MiB that the image's pixels may take");
     filter->add_option("input", options.inputPath, "The TIFF image to convert")->required()->type_name("IN.tif");
     filter->add_option("output", options.outputPath, "The converted TIFF image")->required()->type_name("OUT.tif");
     return filter;
@@ -209,9 +194,7 @@ FilterCommand::FilterCommand(FilterCommandOptions options) : _options(std::move(
 int FilterCommand::Run() const
 {
     try {
-        TiffReadLimits limits;
-        limits.memoryBudget = _options.memoryLimitMiB << 20;
-        TiffImage image = ReadTiffImage(_options.inputPath, limits);
+        TiffImage image = ReadTiffImage(_options.inputPath, ReadLimits(_options.memoryLimitMiB));
         Document& document = image.document;
         CheckModeFits(document, _options);
         // A file that is no readable conversion profile is left to the filter, which reports it.
@@ -257,7 +240,7 @@ int FilterCommand::Run() const
         output.Commit();
         return 0;
     } catch (const TiffImageTooLarge& error) {
-        std::cerr << "orv-host: " << TooLarge(error) << "\n";
+        std::cerr << "orv-host: " << TooLargeText(error) << "\n";
         return 1;
     } catch (const std::exception& error) {
         std::cerr << "orv-host: " << error.what() << "\n";

@@ -5,6 +5,7 @@
 
 #include "Host/Document.h"
 #include "Host/TiffDocument.h"
+#include "MemoryLimit.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,7 +27,7 @@ struct FilterCommandOptions {
     // Empty: the input's compression.
     std::optional<TiffCompression> compression;
     // The memory that the image's planes may take.
-    uint64_t memoryLimitMiB = TiffReadLimits().memoryBudget >> 20;
+    uint64_t memoryLimitMiB = kDefaultMemoryLimitMiB;
     std::string inputPath;
     std::string outputPath;
 };

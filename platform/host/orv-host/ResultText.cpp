@@ -1,7 +1,10 @@
 // The codes that orv-host's users meet, each with its meaning and its number.
 #include "ResultText.h"
 
+#include "Host/Descriptor.h"
 #include "HostSDK/HostErrors.h"
+
+#include <algorithm>
 
 namespace orv::Host {
 
@@ -23,18 +26,10 @@ const Meaning kMeanings[] = {
     {errHostScriptFailed, "a document script failed"},
 };
 
-// The command's own results are four characters, such as 'Parm'.
-std::string FourCharacters(int32_t result)
+// The command's own results are four printable characters, such as 'Parm'.
+bool IsFourCharacters(const std::string& code)
 {
-    const auto code = static_cast<uint32_t>(result);
-    std::string text;
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        const char c = static_cast<char>((code >> shift) & 0xFF);
-        if (c < 0x20 || c > 0x7E)
-            return {};
-        text += c;
-    }
-    return text;
+    return std::all_of(code.begin(), code.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
 } // namespace
@@ -45,8 +40,8 @@ std::string ResultText(int32_t result)
         if (meaning.result == result)
             return std::string(meaning.text) + " (" + std::to_string(result) + ")";
     }
-    const std::string code = FourCharacters(result);
-    return code.empty() ? "error " + std::to_string(result) : "error '" + code + "'";
+    const std::string code = FourCharText(static_cast<FourCharID>(result));
+    return IsFourCharacters(code) ? "error '" + code + "'" : "error " + std::to_string(result);
 }
 
 } // namespace orv::Host

@@ -1,10 +1,11 @@
 // Making, naming and removing the run's folders.
 #include "RunFolders.h"
 
+#include "Host/TemporaryFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
-#include <vector>
 
 namespace orv::Host {
 
@@ -12,25 +13,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string MakeTemporaryRoot()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = (fs::path(base && *base ? base : "/tmp") / "orv-host-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!mkdtemp(name.data()))
-        throw std::runtime_error("cannot make a temporary folder like " + pattern);
-    return name.data();
-}
-
-// The named folder, absolute; else a new folder of that name in the temporary root.
-std::string Choose(const std::string& named, std::string& temporary, const char* name)
+// The named folder, absolute; else a new folder of that name in the run's temporary folder.
+std::string Choose(const std::string& named, std::unique_ptr<TemporaryFolder>& temporary, const char* name)
 {
     if (!named.empty())
         return fs::absolute(named).lexically_normal().string();
-    if (temporary.empty())
-        temporary = MakeTemporaryRoot();
-    const fs::path folder = fs::path(temporary) / name;
+    if (!temporary)
+        temporary = std::make_unique<TemporaryFolder>("orv-host-");
+    const fs::path folder = fs::path(temporary->Path()) / name;
     fs::create_directory(folder);
     return folder.string();
 }
@@ -56,13 +46,7 @@ RunFolders::RunFolders(const RunFolderOptions& options)
     }
 }
 
-RunFolders::~RunFolders()
-{
-    if (_temporary.empty())
-        return;
-    std::error_code ignored;
-    fs::remove_all(_temporary, ignored);
-}
+RunFolders::~RunFolders() = default;
 
 void RunFolders::AddOfflineCatalog(const std::string& offlineFolder) const
 {

@@ -4,9 +4,12 @@
 // the run; all three are set in the environment, where the plug-ins look for them.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace orv::Host {
+
+class TemporaryFolder;
 
 struct RunFolderOptions {
     // Empty: a temporary folder.
@@ -19,7 +22,7 @@ class RunFolders {
 public:
     // Throws std::runtime_error when a temporary folder cannot be made.
     explicit RunFolders(const RunFolderOptions& options);
-    // Removes the temporary folders.
+    // Removes the temporary folders (an interruption removes them too).
     ~RunFolders();
     RunFolders(const RunFolders&) = delete;
     RunFolders& operator=(const RunFolders&) = delete;
@@ -33,8 +36,8 @@ public:
     void AddOfflineCatalog(const std::string& offlineFolder) const;
 
 private:
-    // Where the temporary folders lie; empty when every folder was named.
-    std::string _temporary;
+    // Where the temporary folders lie; none when every folder was named.
+    std::unique_ptr<TemporaryFolder> _temporary;
     std::string _support;
     std::string _settings;
     std::string _home;

@@ -31,8 +31,9 @@ private:
     bool _committed = false;
 };
 
-// Makes SIGINT, SIGTERM and SIGHUP remove every pending file of the process before the
-// signal ends it as it would have without this; signals the process ignores stay ignored.
+// Makes SIGINT, SIGTERM and SIGHUP remove every pending file and temporary folder of the
+// process before the signal ends it as it would have without this; signals the process
+// ignores stay ignored.
 // For programs: a library leaves the signals to its host.
 void RemovePendingFilesOnSignals();
 

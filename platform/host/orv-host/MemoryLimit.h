@@ -1,0 +1,24 @@
+// The option "--memory-limit" of the sub-commands that read images: the memory in MiB that
+// the pixels may take, the reading limits it makes and the message for an image beyond
+// them, which names the option where it helps.
+#pragma once
+
+#include "Host/TiffDocument.h"
+
+#include <cstdint>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace orv::Host {
+
+// The reader's own budget.
+constexpr uint64_t kDefaultMemoryLimitMiB = TiffReadLimits().memoryBudget >> 20;
+
+void AddMemoryLimitOption(CLI::App& command, uint64_t& mebibytes, const char* help);
+TiffReadLimits ReadLimits(uint64_t mebibytes);
+std::string TooLargeText(const TiffImageTooLarge& error);
+
+} // namespace orv::Host
