@@ -24,12 +24,7 @@ class OrvHostConvertAgainstS3 : public OrvHostConvert {
 protected:
     void SetUp() override
     {
-        if (!Server().IsReady()) {
-            // Under CI a missing server must not pass as skipped tests.
-            if (std::getenv("CI") && *std::getenv("CI"))
-                GTEST_FAIL() << "The S3 test server is not available: " << Server().Problem().toStdString();
-            GTEST_SKIP() << "The S3 test server is not available: " << Server().Problem().toStdString();
-        }
+        ORV_REQUIRE_S3_TEST_SERVER();
         for (const char* name : {"support", "home", "settings"})
             fs::create_directory(Path(name));
     }
