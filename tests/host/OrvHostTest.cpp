@@ -131,7 +131,7 @@ TEST_F(OrvHostFilter, FailuresWriteNoOutput)
         {"RGB image for a CMYK case", {"--profile", Instruction("invert"), folder.File("rgb.tif"), output},
          "is not a CMYK image, which cmyk-to-cmyk converts"},
         {"input missing", {"--profile", Instruction("invert"), folder.File("none.tif"), output},
-         "cannot open the file as TIFF"},
+         "cannot open the file (No such file or directory)"},
         {"plug-in missing", {"--plugin", folder.File("none.so"), "--profile", Instruction("invert"), input, output},
          "cannot load the filter module"},
     };

@@ -13,8 +13,8 @@
 namespace orv::Host {
 
 // An image written by libtiff: samples interleaved by pixel as given (split into planes
-// for PLANARCONFIG_SEPARATE), 8- or 16-bit, in strips of rowsPerStrip rows; setUp sets
-// further fields before the pixels are written.
+// for PLANARCONFIG_SEPARATE), 8- or 16-bit, in strips of rowsPerStrip rows or, with a tile
+// size, in tiles; setUp sets further fields before the pixels are written.
 struct RawTiff {
     uint32_t width = 1;
     uint32_t height = 1;
@@ -24,6 +24,8 @@ struct RawTiff {
     uint16_t planar = PLANARCONFIG_CONTIG;
     uint16_t compression = COMPRESSION_NONE;
     uint32_t rowsPerStrip = 1;
+    uint32_t tileWidth = 0;
+    uint32_t tileLength = 0;
     std::vector<uint16_t> samples;
     std::function<void(TIFF*)> setUp;
 };
@@ -34,12 +36,23 @@ void WriteRawTiff(const std::string& path, uint16_t photometric, uint16_t sample
 
 // The first row's samples, interleaved, as libtiff reads them.
 std::vector<uint16_t> ReadRawRow(const std::string& path);
+// Every sample of a file of interleaved samples in strips or tiles, row by row, as libtiff
+// reads them.
+std::vector<uint16_t> ReadRawSamples(const std::string& path);
+
+// The bytes of each strip or tile as the file holds them.
+std::vector<std::vector<uint8_t>> ReadRawStriles(const std::string& path);
+// A copy of the file whose every strip or tile libtiff encodes again, one after another,
+// from what it decodes of the original: the bytes its own encoder gives them.
+void ReencodeTiff(const std::string& from, const std::string& to);
 
 // What libtiff reads of a file's form.
 struct RawFields {
     uint16_t compression = 0;
     uint16_t predictor = 0;
     uint32_t rowsPerStrip = 0;
+    uint32_t tileWidth = 0;
+    uint32_t tileLength = 0;
     uint16_t orientation = 0;
     float xResolution = 0;
     std::string artist;
