@@ -1,6 +1,7 @@
 // orv-host convert as a user runs it, with the real plug-ins, scripts and Little CMS: the
 // bundled samples and generated layered documents converted as a direct Little CMS
-// transform converts their layers, layers left out byte for byte, flags as they were;
+// transform converts their layers, layers left out byte for byte (16-bit ones with their
+// files' own samples), flags as they were, tiled images as their striped copies;
 // refusals with the command's box, writing nothing; recorded parameters replayed;
 // documents and command lines refused before the plug-ins load; About; the log.
 #include "OrvHostConvertSupport.h"
@@ -13,6 +14,7 @@
 #include "ScopedEnvironment.h"
 #include "TestPaths.h"
 #include "TextFiles.h"
+#include "TiffTestFiles.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -152,6 +154,109 @@ TEST_F(OrvHostConvert, ConvertsTheLayersItsOptionsName)
             EXPECT_TRUE(after.Profile() == (row.assigned ? *row.assigned : *before.Profile()));
             ExpectProfileInEveryImage(Path("out.json"), *after.Profile());
         }
+    }
+}
+
+// A 16-bit document's layers that the command does not convert come back with their
+// files' own samples, both of the two file samples that read as a host sample, while the
+// converted layers match Little CMS; the same with a selection.
+TEST_F(OrvHostConvert, WritesBackTheLayersItDoesNotConvertSampleForSample)
+{
+    struct Row {
+        const char* what;
+        std::vector<int> selected;
+        std::set<int> converted;
+    } const rows[] = {
+        {"nothing selected: hidden and locked layers stay", {}, {0, 1, 4}},
+        {"a layer selected: the others stay", {1}, {1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Document document = LayersDocument(ColorMode::CMYK, 16);
+        document.SelectLayers(row.selected);
+        WriteLayered(document, "in.json");
+        // Each layer's image holds file samples of both kinds: odd and even ones alike.
+        std::vector<RawTiff> images;
+        for (int position = 1; position <= 5; ++position) {
+            RawTiff image;
+            image.width = 24;
+            image.height = 16;
+            image.photometric = PHOTOMETRIC_SEPARATED;
+            image.samplesPerPixel = 4;
+            image.bits = 16;
+            image.compression = COMPRESSION_ADOBE_DEFLATE;
+            image.rowsPerStrip = 5;
+            for (uint32_t i = 0; i < 24 * 16 * 4; ++i)
+                image.samples.push_back(static_cast<uint16_t>(i * 2654435761u >> (position + 8)));
+            WriteRawTiff(Path("in-0" + std::to_string(position) + ".tif"), image);
+            images.push_back(std::move(image));
+        }
+        const Document before = ReadLayered("in.json");
+        const ProgramResult run =
+            Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", Path("in.json"), Path("out.json")});
+        ASSERT_EQ(run.exitCode, 0) << Printed(run);
+
+        const Document after = ReadLayered("out.json");
+        for (int index = 0; index <= 4; ++index) {
+            SCOPED_TRACE(before.LayerAt(index).name);
+            if (row.converted.count(index)) {
+                EXPECT_EQ(PlaneDifference(after.LayerAt(index).planes,
+                                          ReferenceConversion("CMYK2CMYK.vz4x", before.LayerAt(index), ColorMode::CMYK,
+                                                              ColorMode::CMYK)),
+                          "");
+            } else {
+                EXPECT_EQ(ReadRawSamples(Path("out-0" + std::to_string(index + 1) + ".tif")),
+                          images[static_cast<size_t>(index)].samples);
+            }
+        }
+    }
+}
+
+// Tiled images convert as their striped copies do, and keep their tiles.
+TEST_F(OrvHostConvert, ConvertsTiledImagesAsTheirStripedCopies)
+{
+    struct Row {
+        uint16_t photometric;
+        uint16_t bits;
+        uint16_t compression;
+        uint16_t planar;
+    } const rows[] = {
+        {PHOTOMETRIC_SEPARATED, 8, COMPRESSION_LZW, PLANARCONFIG_CONTIG},
+        {PHOTOMETRIC_SEPARATED, 16, COMPRESSION_ADOBE_DEFLATE, PLANARCONFIG_SEPARATE},
+        {PHOTOMETRIC_RGB, 8, COMPRESSION_ADOBE_DEFLATE, PLANARCONFIG_SEPARATE},
+        {PHOTOMETRIC_RGB, 16, COMPRESSION_LZW, PLANARCONFIG_CONTIG},
+    };
+    for (const Row& row : rows) {
+        const bool cmyk = row.photometric == PHOTOMETRIC_SEPARATED;
+        SCOPED_TRACE(testing::Message() << (cmyk ? "CMYK " : "RGB ") << row.bits << " bits, compression "
+                                        << row.compression << (row.planar == PLANARCONFIG_SEPARATE ? ", planar" : ""));
+        RawTiff image;
+        image.width = 100;
+        image.height = 70;
+        image.photometric = row.photometric;
+        image.samplesPerPixel = cmyk ? 4 : 3;
+        image.bits = row.bits;
+        image.planar = row.planar;
+        image.compression = row.compression;
+        image.rowsPerStrip = 16;
+        for (uint32_t i = 0; i < image.width * image.height * image.samplesPerPixel; ++i)
+            image.samples.push_back(static_cast<uint16_t>(i * 40503u % (row.bits == 8 ? 256 : 65536)));
+        WriteRawTiff(Path("striped.tif"), image);
+        image.tileWidth = 32;
+        image.tileLength = 16;
+        WriteRawTiff(Path("tiled.tif"), image);
+        const std::string profile = cmyk ? "CMYK2CMYK.vz4x" : "RGB2CMYK.vz4x";
+        const ProgramResult striped = Convert({"--offline", "--profile", profile, Path("striped.tif"), Path("striped-out.tif")});
+        const ProgramResult tiled = Convert({"--offline", "--profile", profile, Path("tiled.tif"), Path("tiled-out.tif")});
+        ASSERT_EQ(striped.exitCode, 0) << Printed(striped);
+        ASSERT_EQ(tiled.exitCode, 0) << Printed(tiled);
+        EXPECT_EQ(PlaneDifference(ReadTiffDocument(Path("tiled-out.tif")).LayerAt(0).planes,
+                                  ReadTiffDocument(Path("striped-out.tif")).LayerAt(0).planes),
+                  "");
+        const RawFields fields = ReadRawFields(Path("tiled-out.tif"));
+        EXPECT_EQ(fields.tileWidth, 32u);
+        EXPECT_EQ(fields.tileLength, 16u);
+        EXPECT_EQ(fields.compression, row.compression);
     }
 }
 
@@ -307,21 +412,30 @@ TEST_F(OrvHostConvert, RefusesDocumentsBeforeThePluginsLoad)
         {"an absolute path", manifest(Path("outside.tif")), "is an absolute path"},
         {"a path up", manifest("../outside.tif"), "leads out of the manifest's folder with \"..\""},
         {"a link out", manifest("link.tif"), "leads out of the manifest's folder, to "},
+        {"a pipe as its image", manifest("pipe.tif"), "layers[0].file: \"pipe.tif\" is not a file"},
+        {"a pipe as the document", "", "doc.tif: is a pipe (FIFO), not a file"},
     };
     for (const char* name : {"support", "home", "settings"})
         fs::create_directory(Path(name));
+    ASSERT_EQ(mkfifo(Path("doc/pipe.tif").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(Path("doc/doc.tif").c_str(), 0600), 0);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        WriteText(Path("doc/doc.json"), row.text);
-        const ProgramResult run =
-            Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", "--support", Path("support"), "--home", Path("home"),
-                     "--settings", Path("settings"), Path("doc/doc.json"), Path("out.json")});
+        // A document without a manifest's text is the flat one, a pipe.
+        const bool flat = row.text.empty();
+        if (!flat)
+            WriteText(Path("doc/doc.json"), row.text);
+        const ProgramResult run = Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", "--support", Path("support"),
+                                           "--home", Path("home"), "--settings", Path("settings"),
+                                           Path(flat ? "doc/doc.tif" : "doc/doc.json"),
+                                           Path(flat ? "out.tif" : "out.json")});
         EXPECT_EQ(run.exitCode, 1) << Printed(run);
         EXPECT_NE(run.errors.find(row.message), std::string::npos) << run.errors;
         // No plug-in ran: no catalog, no profile, no setting, no log.
         for (const char* name : {"support", "home", "settings"})
             EXPECT_TRUE(fs::is_empty(Path(name))) << name;
         EXPECT_FALSE(fs::exists(Path("out.json")));
+        EXPECT_FALSE(fs::exists(Path("out.tif")));
     }
 }
 

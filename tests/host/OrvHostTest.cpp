@@ -1,7 +1,8 @@
 // orv-host filter as a user runs it, with the test filter as its plug-in: the three
-// conversion cases, the output in the input's form, conversion profiles that do not fit,
-// images beyond the memory budget, the filter's failures reported with no output written,
-// runs ended by a signal, and command lines it refuses.
+// conversion cases, the output in the input's form, tiled images as their striped copies,
+// conversion profiles that do not fit, images beyond the memory budget, inputs that are no
+// file, the filter's failures reported with no output written, runs ended by a signal, and
+// command lines it refuses.
 #include "Host/TiffDocument.h"
 #include "HostTestSupport.h"
 #include "TemporaryFolder.h"
@@ -9,6 +10,7 @@
 #include "TiffTestFiles.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -225,6 +227,68 @@ TEST_F(OrvHostFilter, WritesTheOutputInTheInputsForm)
         EXPECT_EQ(fields.xResolution, 240.0f);
         EXPECT_EQ(fields.artist, "A. Artist");
     }
+}
+
+// A tiled image converts as its striped copy does, and its output keeps its tiles.
+TEST_F(OrvHostFilter, ConvertsTiledImagesAsTheirStripedCopies)
+{
+    struct Case {
+        uint16_t photometric;
+        uint16_t bits;
+        uint16_t compression;
+        uint16_t planar;
+    } const cases[] = {
+        {PHOTOMETRIC_SEPARATED, 8, COMPRESSION_LZW, PLANARCONFIG_CONTIG},
+        {PHOTOMETRIC_SEPARATED, 16, COMPRESSION_ADOBE_DEFLATE, PLANARCONFIG_SEPARATE},
+        {PHOTOMETRIC_RGB, 8, COMPRESSION_ADOBE_DEFLATE, PLANARCONFIG_SEPARATE},
+        {PHOTOMETRIC_RGB, 16, COMPRESSION_LZW, PLANARCONFIG_CONTIG},
+    };
+    const std::string instruction = Instruction("invert");
+    for (const auto& c : cases) {
+        const bool cmyk = c.photometric == PHOTOMETRIC_SEPARATED;
+        SCOPED_TRACE(testing::Message() << (cmyk ? "CMYK " : "RGB ") << c.bits << " bits, compression " << c.compression
+                                        << (c.planar == PLANARCONFIG_SEPARATE ? ", planar" : ""));
+        RawTiff image;
+        image.width = 300;
+        image.height = 200;
+        image.photometric = c.photometric;
+        image.samplesPerPixel = cmyk ? 4 : 3;
+        image.bits = c.bits;
+        image.planar = c.planar;
+        image.compression = c.compression;
+        image.rowsPerStrip = 16;
+        for (uint32_t i = 0; i < image.width * image.height * image.samplesPerPixel; ++i)
+            image.samples.push_back(static_cast<uint16_t>(i * 40503u % (c.bits == 8 ? 256 : 65536)));
+        WriteRawTiff(folder.File("striped.tif"), image);
+        image.tileWidth = 64;
+        image.tileLength = 48;
+        WriteRawTiff(input, image);
+        const std::vector<std::string> conversion = {"--profile", instruction, "--case", cmyk ? "cmyk-to-cmyk" : "rgb-to-cmyk"};
+        std::vector<std::string> striped = conversion, tiled = conversion;
+        striped.insert(striped.end(), {folder.File("striped.tif"), folder.File("striped-out.tif")});
+        tiled.insert(tiled.end(), {input, output});
+        const ProgramResult stripedRun = Filter(striped);
+        const ProgramResult tiledRun = Filter(tiled);
+        ASSERT_EQ(stripedRun.exitCode, 0) << stripedRun.errors;
+        ASSERT_EQ(tiledRun.exitCode, 0) << tiledRun.errors;
+        EXPECT_TRUE(ReadTiffDocument(output).LayerAt(0).planes ==
+                    ReadTiffDocument(folder.File("striped-out.tif")).LayerAt(0).planes);
+        const RawFields fields = ReadRawFields(output);
+        EXPECT_EQ(fields.tileWidth, 64u);
+        EXPECT_EQ(fields.tileLength, 48u);
+        EXPECT_EQ(fields.compression, c.compression);
+        EXPECT_EQ(ReadRawFields(folder.File("striped-out.tif")).rowsPerStrip, 16u);
+    }
+}
+
+// A pipe in the input's place is refused at once, not waited on.
+TEST_F(OrvHostFilter, RefusesAnInputThatIsNoFile)
+{
+    ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
+    const ProgramResult result = Filter({"--profile", Instruction("invert"), input, output});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.errors.find(input + ": is a pipe (FIFO), not a file"), std::string::npos) << result.errors;
+    EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 // A conversion profile whose colour spaces are not the case's is refused before the filter
