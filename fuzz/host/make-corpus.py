@@ -46,11 +46,11 @@ def tiff(width, height, photometric, samples, bits, pixels=b"", extra=()):
     return b"II*\0" + struct.pack("<I", directory) + pixels + b"\0" * (len(pixels) & 1) + body + out_of_line
 
 
-def tiled(width, height, tile_width, tile_length):
-    """A little-endian CMYK TIFF that declares one uncompressed tile of the size and holds none."""
-    entries = [(256, LONG, width), (257, LONG, height), (258, SHORT, 8), (259, SHORT, 1), (262, SHORT, 5),
-               (277, SHORT, 4), (284, SHORT, 1), (322, LONG, tile_width), (323, LONG, tile_length), (324, LONG, 8),
-               (325, LONG, 16)]
+def tiled(width, height, tile_width, tile_length, compression=1, tile_offset=8, tile_bytes=16):
+    """A little-endian CMYK TIFF that declares one tile of the size and holds none."""
+    entries = [(256, LONG, width), (257, LONG, height), (258, SHORT, 8), (259, SHORT, compression), (262, SHORT, 5),
+               (277, SHORT, 4), (284, SHORT, 1), (322, LONG, tile_width), (323, LONG, tile_length), (324, LONG, tile_offset),
+               (325, LONG, tile_bytes)]
     body = struct.pack("<H", len(entries))
     for tag, kind, value in entries:
         body += struct.pack("<HHI", tag, kind, 1) + struct.pack("<H" if kind == SHORT else "<I", value).ljust(4, b"\0")
@@ -75,6 +75,7 @@ def main():
         "claims-100000x100000.tif": tiff(100000, 100000, 5, 4, 8),
         "claims-2147483647x1.tif": tiff(2147483647, 1, 2, 3, 8),
         "claims-tile-65536x65536.tif": tiled(64, 64, 65536, 65536),
+        "tile-past-the-end.tif": tiled(16, 16, 16, 16, 8, 100000, 4000),
         "gray.tif": tiff(4, 4, 1, 1, 8, ramp(16, 8)),
     }
     for name, data in seeds.items():

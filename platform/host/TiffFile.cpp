@@ -54,6 +54,8 @@ struct Reading {
     uint64_t position = 0;
 };
 
+// A read that fails or ends early gives what it got, 0 at the least: libtiff counts a
+// negative result as bytes read.
 tmsize_t ReadAt(thandle_t data, void* buffer, tmsize_t size)
 {
     auto* reading = static_cast<Reading*>(data);
@@ -69,12 +71,12 @@ tmsize_t ReadAt(thandle_t data, void* buffer, tmsize_t size)
         done += got;
         reading->position += static_cast<uint64_t>(got);
     }
-    return done > 0 || size == 0 ? done : -1;
+    return done;
 }
 
 tmsize_t NoWrite(thandle_t, void*, tmsize_t)
 {
-    return -1;
+    return 0;
 }
 
 uint64_t Moved(uint64_t position, uint64_t size, toff_t offset, int whence)
@@ -115,7 +117,7 @@ void NoUnmap(thandle_t, void*, toff_t) {}
 
 tmsize_t NoRead(thandle_t, void*, tmsize_t)
 {
-    return -1;
+    return 0;
 }
 
 tmsize_t WriteEncoded(thandle_t data, void* buffer, tmsize_t size)
@@ -177,9 +179,9 @@ void EncodedBytes::TakeInto(std::vector<uint8_t>& into)
 
 tmsize_t EncodedBytes::Write(const void* data, tmsize_t size)
 {
-    // Bytes before the kept ones are gone: a handle that writes there gets an error.
+    // Bytes before the kept ones are gone: a handle that writes there writes nothing.
     if (_position < _origin)
-        return -1;
+        return 0;
     const size_t at = static_cast<size_t>(_position - _origin);
     if (_bytes.size() < at + static_cast<size_t>(size))
         _bytes.resize(at + static_cast<size_t>(size));

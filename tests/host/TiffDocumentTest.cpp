@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 namespace orv::Host {
 
@@ -284,6 +285,44 @@ TEST(TiffDocument, EncodesEachStripAndTileAsLibtiffDoes)
     }
 }
 
+// Callers on several threads read and write files of their own at the same time, each as
+// it would alone.
+TEST(TiffDocument, ReadsAndWritesFilesOnSeveralThreadsAtOnce)
+{
+    orv::test::TemporaryFolder folder;
+    constexpr int kThreads = 4;
+    std::vector<Document> documents;
+    for (int i = 0; i < kThreads; ++i) {
+        documents.emplace_back(i % 2 ? ColorMode::RGB : ColorMode::CMYK, i < 2 ? 16 : 8, 400 + 10 * i, 300, 0);
+        FillPattern(documents.back(), 0);
+    }
+    std::vector<std::string> failures(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            try {
+                TiffFileForm form;
+                form.tileWidth = i % 2 ? 32 : 0;
+                form.tileLength = form.tileWidth;
+                form.rowsPerStrip = 5;
+                const std::string path = folder.File("image" + std::to_string(i) + ".tif");
+                for (int round = 0; round < 3; ++round) {
+                    PendingFile file(path);
+                    WriteTiffImage(documents[static_cast<size_t>(i)], form, file);
+                    file.Commit();
+                    if (ReadTiffDocument(path).LayerAt(0).planes != documents[static_cast<size_t>(i)].LayerAt(0).planes)
+                        failures[static_cast<size_t>(i)] = "read back otherwise";
+                }
+            } catch (const std::exception& error) {
+                failures[static_cast<size_t>(i)] = error.what();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, std::vector<std::string>(kThreads));
+}
+
 // A strip that does not decode fails the read, whichever worker meets it, with its row.
 TEST(TiffDocument, RefusesAFileWithABrokenStrip)
 {
@@ -393,14 +432,16 @@ std::string Declared(uint32_t width, uint32_t height, uint16_t photometric, uint
     return TinyTiff(entries);
 }
 
-// The same with tiles of the size, a single one of which the file declares.
-std::string DeclaredTiles(uint32_t width, uint32_t height, uint32_t tileWidth, uint32_t tileLength, uint16_t compression)
+// The same with tiles of the size, a single one of which the file declares, of that many
+// bytes at that offset.
+std::string DeclaredTiles(uint32_t width, uint32_t height, uint32_t tileWidth, uint32_t tileLength, uint16_t compression,
+                          uint32_t offset = 8, uint32_t bytes = 16)
 {
     return TinyTiff({{TIFFTAG_IMAGEWIDTH, width}, {TIFFTAG_IMAGELENGTH, height}, {TIFFTAG_BITSPERSAMPLE, 8},
                      {TIFFTAG_COMPRESSION, compression}, {TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED},
                      {TIFFTAG_SAMPLESPERPIXEL, 4}, {TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG},
-                     {TIFFTAG_TILEWIDTH, tileWidth}, {TIFFTAG_TILELENGTH, tileLength}, {TIFFTAG_TILEOFFSETS, 8},
-                     {TIFFTAG_TILEBYTECOUNTS, 16}});
+                     {TIFFTAG_TILEWIDTH, tileWidth}, {TIFFTAG_TILELENGTH, tileLength}, {TIFFTAG_TILEOFFSETS, offset},
+                     {TIFFTAG_TILEBYTECOUNTS, bytes}});
 }
 
 TEST(TiffDocument, RefusesFilesItCannotRead)
@@ -450,6 +491,7 @@ TEST(TiffDocument, RefusesFilesItCannotRead)
                                          {TIFFTAG_STRIPBYTECOUNTS, 3}})},
         {"odd-tiles.tif", DeclaredTiles(20, 20, 24, 16, COMPRESSION_NONE)},
         {"short-tile.tif", DeclaredTiles(16, 16, 16, 16, COMPRESSION_ADOBE_DEFLATE)},
+        {"tile-past-the-end.tif", DeclaredTiles(16, 16, 16, 16, COMPRESSION_ADOBE_DEFLATE, 100000, 4000)},
     };
     for (const auto& declaration : declarations)
         WriteText(folder.File(declaration.file), declaration.bytes);
@@ -478,6 +520,7 @@ TEST(TiffDocument, RefusesFilesItCannotRead)
         {"short-deflate.tif", "cannot read row 0"},
         {"odd-tiles.tif", "the file's tiles of 24 x 16 pixels are no multiple of 16 pixels a side"},
         {"short-tile.tif", "cannot read the tile at row 0, column 0"},
+        {"tile-past-the-end.tif", "cannot read the tile at row 0, column 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
