@@ -120,8 +120,10 @@ Layer ReadPixels(const fs::path& manifest, const LayeredManifest& document, cons
 uint64_t FileSampleBytes(const Layer& pixels)
 {
     uint64_t bytes = 0;
-    for (const std::vector<uint8_t>& plane : pixels.fileRounding)
-        bytes += plane.size();
+    if (pixels.fileRounding) {
+        for (const std::vector<uint8_t>& plane : *pixels.fileRounding)
+            bytes += plane.size();
+    }
     return bytes;
 }
 

@@ -1,6 +1,7 @@
 // Workers on threads, the first failure kept.
 #include "ParallelWork.h"
 
+#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -47,6 +48,10 @@ void RunWorkers(size_t count, const std::function<void(size_t worker)>& work, co
         run(0);
     for (std::thread& thread : threads)
         thread.join();
+    // What the workers held and freed goes back to the system now, rather than staying
+    // in the process's memory beside the work that follows.
+    if (!threads.empty())
+        malloc_trim(0);
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 namespace orv::Host {
@@ -240,11 +241,11 @@ TiffFileForm FormOf(TIFF* tiff, const Layout& layout)
 // for each worker, each on the striles it takes.
 class StrileReader {
 public:
+    // rounding: the rows of bits of the file samples to keep, or null.
     StrileReader(TIFF* tiff, const Tiff::Messages& messages, const Layout& layout, Layer& layer,
-                 const std::string& path)
-        : _tiff(tiff), _messages(messages), _layout(layout), _layer(layer), _path(path),
-          _rounding(!layer.fileRounding.empty()),
-          _read(TiffRowReaderFor(layout.bits, layout.mode == ColorMode::CMYK, layout.FileSamples(), _rounding)),
+                 std::vector<std::vector<uint8_t>>* rounding, const std::string& path)
+        : _tiff(tiff), _messages(messages), _layout(layout), _layer(layer), _path(path), _rounding(rounding),
+          _read(TiffRowReaderFor(layout.bits, layout.mode == ColorMode::CMYK, layout.FileSamples(), rounding != nullptr)),
           _rowBytes(layout.StrileRowBytes()),
           _whole(layout.tiled || _rowBytes * layout.grid.strileHeight <= Tiff::kMaxStripBytes)
     {
@@ -292,7 +293,7 @@ private:
         for (size_t p = 0; p < samples; ++p) {
             const size_t plane = samples == 1 ? region.plane : p;
             rows[p] = static_cast<char*>(RowOf(_layer.planes[plane], static_cast<int>(y))) + region.left * bytesPerSample;
-            bits[p] = _rounding ? _layer.fileRounding[plane].data() + bitRow : nullptr;
+            bits[p] = _rounding ? (*_rounding)[plane].data() + bitRow : nullptr;
         }
         _read(fileRow, region.right - region.left, rows, bits);
     }
@@ -307,7 +308,7 @@ private:
     const Layout& _layout;
     Layer& _layer;
     const std::string& _path;
-    const bool _rounding;
+    std::vector<std::vector<uint8_t>>* const _rounding;
     const TiffRowReader _read;
     const size_t _rowBytes;
     const bool _whole;
@@ -335,7 +336,8 @@ size_t WorkersFor(const Layout& layout, const TiffReadLimits& limits, uint64_t p
 // one descriptor: libtiff's handles serve one thread at a time. The first worker uses the
 // handle that read the directory.
 void ReadPixels(TIFF* tiff, const Tiff::Messages& messages, const InputFile& file, const Layout& layout,
-                const TiffReadLimits& limits, uint64_t pixelBytes, Layer& layer)
+                const TiffReadLimits& limits, uint64_t pixelBytes, Layer& layer,
+                std::vector<std::vector<uint8_t>>* rounding)
 {
     const size_t workers = WorkersFor(layout, limits, pixelBytes);
     const uint64_t count = layout.grid.Count();
@@ -352,7 +354,7 @@ void ReadPixels(TIFF* tiff, const Tiff::Messages& messages, const InputFile& fil
                     throw Tiff::Failure(file.Path(), "cannot open the file as TIFF once more", own);
             }
             StrileReader reader(worker > 0 ? handle.get() : tiff, worker > 0 ? own : messages, layout, layer,
-                                file.Path());
+                                rounding, file.Path());
             for (uint64_t index; !stopped && (index = next++) < count;)
                 reader.Read(static_cast<uint32_t>(index));
         },
@@ -375,9 +377,16 @@ TiffImage ReadTiffImage(const InputFile& file, const TiffReadLimits& limits, boo
     TiffImage image{Document(layout.mode, layout.bits, static_cast<int>(layout.width), static_cast<int>(layout.height), 0),
                     FormOf(tiff.get(), layout)};
     Layer& layer = image.document.LayerAt(0);
+    std::shared_ptr<std::vector<std::vector<uint8_t>>> bits;
     if (rounding)
-        layer.fileRounding.assign(layout.samples, std::vector<uint8_t>(TiffRoundingRowBytes(layout.width) * layout.height));
-    ReadPixels(tiff.get(), messages, file, layout, limits, PixelBytes(layout, rounding), layer);
+        bits = std::make_shared<std::vector<std::vector<uint8_t>>>(
+            layout.samples, std::vector<uint8_t>(TiffRoundingRowBytes(layout.width) * layout.height));
+    ReadPixels(tiff.get(), messages, file, layout, limits, PixelBytes(layout, rounding), layer, bits.get());
+    // Files that hold only the samples that writing gives (those the host wrote) need none.
+    if (bits && std::any_of(bits->begin(), bits->end(), [](const std::vector<uint8_t>& plane) {
+            return std::any_of(plane.begin(), plane.end(), [](uint8_t byte) { return byte != 0; });
+        }))
+        layer.fileRounding = std::move(bits);
 
     uint32_t profileSize = 0;
     void* profileData = nullptr;

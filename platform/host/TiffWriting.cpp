@@ -61,10 +61,10 @@ Coding CodingOf(TiffCompression compression)
 // The layer's file samples kept by reading, where they fit its planes.
 bool KeepsFileSamples(const Document& document, const Layer& layer)
 {
-    if (document.Depth() != 16 || layer.fileRounding.size() != layer.planes.size())
+    if (document.Depth() != 16 || !layer.fileRounding || layer.fileRounding->size() != layer.planes.size())
         return false;
     const size_t bytes = TiffRoundingRowBytes(static_cast<size_t>(document.Width())) * static_cast<size_t>(document.Height());
-    return std::all_of(layer.fileRounding.begin(), layer.fileRounding.end(),
+    return std::all_of(layer.fileRounding->begin(), layer.fileRounding->end(),
                        [bytes](const std::vector<uint8_t>& plane) { return plane.size() == bytes; });
 }
 
@@ -189,7 +189,7 @@ private:
                 rows[p] = static_cast<const char*>(RowOf(_plan.layer.planes[p], static_cast<int>(y))) +
                           region.left * bytesPerSample;
                 if (_plan.rounding)
-                    bits[p] = _plan.layer.fileRounding[p].data() + bitRowBytes * y + region.left / 8;
+                    bits[p] = (*_plan.layer.fileRounding)[p].data() + bitRowBytes * y + region.left / 8;
             }
             _plan.write(rows, bits, region.right - region.left, _samples.data() + (y - region.top) * _plan.rowBytes);
         }

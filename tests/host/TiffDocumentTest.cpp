@@ -350,7 +350,8 @@ TEST(TiffDocument, RefusesAFileWithABrokenStrip)
 
 // Read with its file samples kept, a 16-bit image is written back as the file held it,
 // both of the two file samples that read as one host sample; a sample changed since is
-// written as one that reads as its new value.
+// written as one that reads as its new value. Files of the samples that writing gives
+// need nothing kept.
 TEST(TiffDocument, WritesBackTheFileSamplesItKept)
 {
     orv::test::TemporaryFolder folder;
@@ -406,6 +407,17 @@ TEST(TiffDocument, WritesBackTheFileSamplesItKept)
             }
         }
         EXPECT_EQ(wrong, 0);
+    }
+
+    // Nothing is kept for files that hold only the samples that writing gives, nor at 8 bits.
+    for (const int depth : {16, 8}) {
+        Document document(ColorMode::CMYK, depth, 64, 32, 0);
+        FillPattern(document, 0);
+        WriteTiffDocument(document, folder.File("host.tif"));
+        EXPECT_FALSE(ReadTiffImage(InputFile::Open(folder.File("host.tif")), TiffReadLimits(), true)
+                         .document.LayerAt(0)
+                         .fileRounding)
+            << depth;
     }
 }
 

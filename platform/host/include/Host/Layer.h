@@ -6,6 +6,7 @@
 #include "Host/PixelPlane.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,9 +58,10 @@ struct Layer {
     // samples that read as each of its samples the file held, so that a sample that no run
     // changed is written back as its file held it: a bit a sample, set where the file held
     // the other one than writing the sample would give; per plane, rows of (width + 7) / 8
-    // bytes, the first sample in the lowest bit. Empty for none; ignored where it does not
-    // fit the planes. Not part of what the host reports.
-    std::vector<std::vector<uint8_t>> fileRounding;
+    // bytes, the first sample in the lowest bit. None for others and where no bit is set;
+    // ignored where it does not fit the planes. Nothing changes it once read, so copies of the layer (history
+    // states) share it. Not part of what the host reports.
+    std::shared_ptr<const std::vector<std::vector<uint8_t>>> fileRounding;
 
     bool operator==(const Layer& other) const
     {
