@@ -316,7 +316,7 @@ TEST_F(OrvHostConvert, RefusesDocumentsBeforeThePluginsLoad)
         const ProgramResult run =
             Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", "--support", Path("support"), "--home", Path("home"),
                      "--settings", Path("settings"), Path("doc/doc.json"), Path("out.json")});
-        EXPECT_EQ(run.exitCode, 1) << Printed(run);
+        EXPECT_EQ(run.exitCode, 3) << Printed(run);
         EXPECT_NE(run.errors.find(row.message), std::string::npos) << run.errors;
         // No plug-in ran: no catalog, no profile, no setting, no log.
         for (const char* name : {"support", "home", "settings"})
@@ -337,7 +337,7 @@ TEST_F(OrvHostConvert, KeepsTheFilesItReadsFrom)
 
     const ProgramResult run =
         Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", Path("in.json"), Path("other.json")});
-    EXPECT_EQ(run.exitCode, 1) << Printed(run);
+    EXPECT_EQ(run.exitCode, 4) << Printed(run);
     EXPECT_NE(run.errors.find("writing it would replace " + fs::canonical(Path("other-02.tif")).string() +
                               ", which the input document is read from"),
               std::string::npos)
@@ -358,7 +358,7 @@ TEST_F(OrvHostConvert, KeepsTheFilesItReadsFrom)
         SCOPED_TRACE(record.path);
         const ProgramResult refused = Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", "--record", record.path,
                                                Path("in.json"), Path("out.json")});
-        EXPECT_EQ(refused.exitCode, 1) << Printed(refused);
+        EXPECT_EQ(refused.exitCode, 4) << Printed(refused);
         EXPECT_NE(refused.errors.find("writing it would replace " + fs::weakly_canonical(record.path).string() +
                                       ", which " + record.whose),
                   std::string::npos)
@@ -396,8 +396,12 @@ TEST_F(OrvHostConvert, RefusesCommandLinesThatCannotRun)
         {{"--dialog", in, out}, 2, "--dialog needs a display"},
         {{"--bucket-url", "ftp://h/x", "--profile", "A.vz4x", in, out}, 2, "give the bucket's host name"},
         {{"--bucket-url", "h", "--profile", "A.vz4x", in, out}, 2, "--bucket-url needs the account's access key id"},
-        {{"--offline", "--replay", Path("recorded.bin"), in, out}, 1, "holds no descriptor recorded by"},
-        {{"--offline", "--profile", "A.vz4x", in, Path("out.tif")}, 1,
+        // A file that cannot be read, whichever it is.
+        {{"--offline", "--profile", "A.vz4x", Path("none.json"), out}, 3, "none.json: no manifest file there"},
+        {{"--offline", "--custom", Path("none.vz4x"), in, out}, 3, "none.vz4x: no such file"},
+        {{"--offline", "--replay", Path("none.bin"), in, out}, 3, "none.bin: no such file"},
+        {{"--offline", "--replay", Path("recorded.bin"), in, out}, 3, "holds no descriptor recorded by"},
+        {{"--offline", "--profile", "A.vz4x", in, Path("out.tif")}, 4,
          "the converted document is written in the input's form, a layered document"},
     };
     const ScopedEnvironment noSecret("ORV_SECRET_KEY", nullptr);

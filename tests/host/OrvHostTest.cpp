@@ -121,24 +121,26 @@ TEST_F(OrvHostFilter, FailuresWriteNoOutput)
     struct Case {
         const char* what;
         std::vector<std::string> arguments;
+        int exitCode;
         const char* message;
     } const cases[] = {
-        {"filter error text", {"--profile", Instruction("fail Profile could not be loaded"), input, output},
+        {"filter error text", {"--profile", Instruction("fail Profile could not be loaded"), input, output}, 5,
          "the filter failed: Profile could not be loaded"},
-        {"profile missing", {"--profile", folder.File("none.vz4x"), input, output},
-         "the filter failed: Profile could not be found"},
-        {"status not OK", {"--profile", Instruction("status NoPf"), input, output}, "status 'NoPf'"},
-        {"RGB image for a CMYK case", {"--profile", Instruction("invert"), folder.File("rgb.tif"), output},
+        {"profile missing", {"--profile", folder.File("none.vz4x"), input, output}, 3, "none.vz4x: no such file"},
+        {"status not OK", {"--profile", Instruction("status NoPf"), input, output}, 5, "status 'NoPf'"},
+        {"RGB image for a CMYK case", {"--profile", Instruction("invert"), folder.File("rgb.tif"), output}, 1,
          "is not a CMYK image, which cmyk-to-cmyk converts"},
-        {"input missing", {"--profile", Instruction("invert"), folder.File("none.tif"), output},
+        {"input missing", {"--profile", Instruction("invert"), folder.File("none.tif"), output}, 3,
          "cannot open the file as TIFF"},
-        {"plug-in missing", {"--plugin", folder.File("none.so"), "--profile", Instruction("invert"), input, output},
+        {"output folder missing", {"--profile", Instruction("invert"), input, folder.File("none/out.tif")}, 4,
+         "cannot create a file in"},
+        {"plug-in missing", {"--plugin", folder.File("none.so"), "--profile", Instruction("invert"), input, output}, 5,
          "cannot load the filter module"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const ProgramResult result = Filter(c.arguments);
-        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
         EXPECT_FALSE(std::filesystem::exists(output));
     }
@@ -148,7 +150,7 @@ TEST_F(OrvHostFilter, FailureLeavesAnExistingOutputAsItWas)
 {
     WriteTiffDocument(Pattern(ColorMode::CMYK, 8), input);
     std::ofstream(output) << "earlier result";
-    EXPECT_EQ(Filter({"--profile", Instruction("fail no"), input, output}).exitCode, 1);
+    EXPECT_EQ(Filter({"--profile", Instruction("fail no"), input, output}).exitCode, 5);
     std::ifstream kept(output);
     std::string text;
     std::getline(kept, text);
@@ -281,7 +283,7 @@ TEST_F(OrvHostFilter, RefusesImagesBeyondTheMemoryLimit)
     // 1024 x 1024 CMYK at 8 bits: 4 MiB of planes.
     WriteTiffDocument(Pattern(ColorMode::CMYK, 8, 1024, 1024), input);
     const ProgramResult refused = Filter({"--memory-limit", "3", "--profile", Instruction("invert"), input, output});
-    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.exitCode, 3);
     EXPECT_NE(refused.errors.find("needs 4 MiB for its pixels, more than the memory budget of 3 MiB "
                                   "(--memory-limit raises the budget)"),
               std::string::npos)
@@ -296,7 +298,7 @@ TEST_F(OrvHostFilter, RefusesImagesBeyondTheMemoryLimit)
                                {TIFFTAG_STRIPOFFSETS, 8}, {TIFFTAG_SAMPLESPERPIXEL, 4}, {TIFFTAG_ROWSPERSTRIP, 100000},
                                {TIFFTAG_STRIPBYTECOUNTS, 16}}));
     const ProgramResult huge = Filter({"--profile", Instruction("invert"), input, output});
-    EXPECT_EQ(huge.exitCode, 1);
+    EXPECT_EQ(huge.exitCode, 3);
     EXPECT_NE(huge.errors.find("100000 x 100000 pixels needs 38147 MiB"), std::string::npos) << huge.errors;
 }
 

@@ -6,7 +6,9 @@
 
 #include "CommandRun.h"
 #include "DocumentFile.h"
+#include "ExitCodes.h"
 #include "ProgramPaths.h"
+#include "ReadableFile.h"
 #include "ResultText.h"
 #include "RunSettings.h"
 
@@ -27,10 +29,10 @@ namespace orv::Host {
 namespace {
 
 // A run that cannot start as the command line asks.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+RunError UsageError(const std::string& reason)
+{
+    return RunError(ExitCode::Usage, reason);
+}
 
 std::string Environment(const char* name)
 {
@@ -185,7 +187,6 @@ CLI::App* ConvertCommand::AddTo(CLI::App& program, ConvertCommandOptions& option
                         ->group(play);
     auto* custom = convert->add_option("--custom", options.recorded.customProfile, "A conversion profile file of your own")
                        ->type_name("FILE.vz4x")
-                       ->check(CLI::ExistingFile)
                        ->group(play);
     auto* replaceIcc = convert->add_flag("--replace-icc", options.recorded.replaceIcc,
                                          "Assign the target ICC profile after a CMYK to CMYK conversion too")
@@ -264,20 +265,27 @@ int ConvertCommand::Run() const
         // Everything the run reads is read, and refused, before any plug-in loads.
         std::optional<Descriptor> recorded;
         if (!options.replayPath.empty())
-            recorded = ReadDescriptorFile(options.replayPath);
+            recorded = WithExitCode(ExitCode::Unreadable, [&] { return ReadDescriptorFile(options.replayPath); });
         else if (!options.recorded.profile.empty() || !options.recorded.customProfile.empty())
             recorded = RecordedDescriptor(options.recorded);
+        if (!options.recorded.customProfile.empty())
+            RequireReadableFile(options.recorded.customProfile);
         std::optional<DocumentFile> input;
         std::unique_ptr<PendingDocumentFile> output;
         if (!options.about) {
-            input = ReadDocumentFile(options.inputPath, ReadLimits(options.memoryLimitMiB));
-            output = std::make_unique<PendingDocumentFile>(options.outputPath, *input);
+            input = ReadWithinLimits(
+                [&] { return ReadDocumentFile(options.inputPath, ReadLimits(options.memoryLimitMiB)); });
+            output = WithExitCode(ExitCode::Unwritable, [&] {
+                return std::make_unique<PendingDocumentFile>(options.outputPath, *input);
+            });
         }
         std::unique_ptr<PendingFile> recordFile;
         if (!options.recordPath.empty()) {
-            if (output)
-                output->CheckOtherOutput(options.recordPath);
-            recordFile = std::make_unique<PendingFile>(options.recordPath);
+            recordFile = WithExitCode(ExitCode::Unwritable, [&] {
+                if (output)
+                    output->CheckOtherOutput(options.recordPath);
+                return std::make_unique<PendingFile>(options.recordPath);
+            });
         }
 
         RunFolders folders(options.folders);
@@ -308,38 +316,33 @@ int ConvertCommand::Run() const
         }
 
         const std::string plugin = "ORV Dravelin";
-        if (outcome.result != noErr) {
-            std::cerr << "orv-host: " << FailureText(outcome, plugin) << "\n";
-            return 1;
-        }
+        if (outcome.result != noErr)
+            throw RunError(outcome.result == userCanceledErr ? ExitCode::Refused : ExitCode::Failed,
+                           FailureText(outcome, plugin));
         if (options.about)
-            return 0;
-        if (const std::string failure = FilterFailure(outcome); !failure.empty()) {
-            std::cerr << "orv-host: " << failure << "; nothing was written\n";
-            return 1;
-        }
+            return StatusOf(ExitCode::Done);
+        if (const std::string failure = FilterFailure(outcome); !failure.empty())
+            throw RunError(ExitCode::Failed, failure + "; nothing was written");
         if (!outcome.document)
-            throw std::runtime_error(plugin + " closed the document; nothing was written");
-        if (recordFile) {
-            if (!outcome.recorded)
-                throw std::runtime_error(plugin + " handed back no parameters to record; nothing was written");
-            WriteDescriptorFile(*outcome.recorded, *recordFile);
-        }
-        output->Write(*outcome.document);
-        output->Commit();
-        if (recordFile)
-            recordFile->Commit();
+            throw RunError(ExitCode::Failed, plugin + " closed the document; nothing was written");
+        if (recordFile && !outcome.recorded)
+            throw RunError(ExitCode::Failed, plugin + " handed back no parameters to record; nothing was written");
+        WithExitCode(ExitCode::Unwritable, [&] {
+            if (recordFile)
+                WriteDescriptorFile(*outcome.recorded, *recordFile);
+            output->Write(*outcome.document);
+            output->Commit();
+            if (recordFile)
+                recordFile->Commit();
+        });
         PrintSummary(options, *outcome.document, outcome.filterRuns.size());
-        return 0;
-    } catch (const UsageError& error) {
-        std::cerr << "orv-host convert: " << error.what() << "\n";
-        return 2;
-    } catch (const TiffImageTooLarge& error) {
-        std::cerr << "orv-host: " << TooLargeText(error) << "\n";
-        return 1;
+        return StatusOf(ExitCode::Done);
+    } catch (const RunError& error) {
+        std::cerr << (error.Code() == ExitCode::Usage ? "orv-host convert: " : "orv-host: ") << error.what() << "\n";
+        return StatusOf(error.Code());
     } catch (const std::exception& error) {
         std::cerr << "orv-host: " << error.what() << "\n";
-        return 1;
+        return StatusOf(ExitCode::Failed);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "ColorModeMove.h"
 #include "ConversionProfile.h"
+#include "ExitCodes.h"
 #include "Host/FilterModule.h"
 #include "Host/FilterRunner.h"
 #include "Host/PendingFile.h"
@@ -13,6 +14,7 @@
 #include "MemoryLimit.h"
 #include "ProgramPaths.h"
 #include "ProgressBar.h"
+#include "ReadableFile.h"
 #include "ResultText.h"
 
 #include <CLI/CLI.hpp>
@@ -78,7 +80,7 @@ void CheckModeFits(const Document& document, const FilterCommandOptions& options
 {
     const ColorMode needed = options.conversion == ConversionCase::RgbToCmyk ? ColorMode::RGB : ColorMode::CMYK;
     if (document.Mode() != needed)
-        throw std::runtime_error(options.inputPath + " is not " + (needed == ColorMode::RGB ? "an RGB" : "a CMYK") +
+        throw RunError(ExitCode::Refused, options.inputPath + " is not " + (needed == ColorMode::RGB ? "an RGB" : "a CMYK") +
                                  " image, which " + CaseOf(options.conversion).name + " converts");
 }
 
@@ -101,7 +103,7 @@ void CheckProfileFits(const ConversionProfile& profile, const FilterCommandOptio
         if (Fits(profile, entry))
             text += " (--case " + std::string(entry.name) + " converts with this one)";
     }
-    throw std::runtime_error(text);
+    throw RunError(ExitCode::Refused, text);
 }
 
 std::string Named(const IccProfile& profile)
@@ -194,17 +196,19 @@ FilterCommand::FilterCommand(FilterCommandOptions options) : _options(std::move(
 int FilterCommand::Run() const
 {
     try {
-        TiffImage image = ReadTiffImage(_options.inputPath, ReadLimits(_options.memoryLimitMiB));
+        TiffImage image =
+            ReadWithinLimits([&] { return ReadTiffImage(_options.inputPath, ReadLimits(_options.memoryLimitMiB)); });
         Document& document = image.document;
         CheckModeFits(document, _options);
-        // A file that is no readable conversion profile is left to the filter, which reports it.
+        RequireReadableFile(_options.profilePath);
+        // A file that is no conversion profile is left to the filter, which reports it.
         const std::optional<ConversionProfile> profile = ReadConversionProfile(_options.profilePath);
         if (profile) {
             CheckProfileFits(*profile, _options);
             WarnOfOtherSource(document, *profile, _options);
         }
         // Taken before the conversion, so that an output folder that takes no file fails at once.
-        PendingFile output(_options.outputPath);
+        PendingFile output = WithExitCode(ExitCode::Unwritable, [&] { return PendingFile(_options.outputPath); });
         if (_options.conversion == ConversionCase::RgbToCmyk)
             document = CarryRgbIntoCmyk(document);
 
@@ -217,17 +221,13 @@ int FilterCommand::Run() const
             run.onProgress = [&bar](int32_t done, int32_t total) { bar.Update(done, total); };
             report = FilterRunner(module).Run(document, ConversionDescriptor(_options), run);
         }
-        if (report.result != noErr) {
-            std::cerr << "orv-host: the filter failed: "
-                      << (report.errorText.empty() ? ResultText(report.result) : report.errorText) << "\n";
-            return 1;
-        }
+        if (report.result != noErr)
+            throw RunError(ExitCode::Failed, "the filter failed: " + (report.errorText.empty() ? ResultText(report.result)
+                                                                                              : report.errorText));
         // A status other than 'OK  ' means the filter did nothing with the image.
         const auto* status = report.reply ? report.reply->Get<Enumerated>(FOUR_CHAR_ID("Rslt")) : nullptr;
-        if (status && status->value != FOUR_CHAR_ID("OK  ")) {
-            std::cerr << "orv-host: the filter answered status '" << FourCharText(status->value) << "'\n";
-            return 1;
-        }
+        if (status && status->value != FOUR_CHAR_ID("OK  "))
+            throw RunError(ExitCode::Failed, "the filter answered status '" + FourCharText(status->value) + "'");
 
         if (_options.conversion == ConversionCase::CmykToRgb)
             document = CarryCmykIntoRgb(document);
@@ -236,15 +236,17 @@ int FilterCommand::Run() const
         if (!document.Profile())
             std::cerr << "orv-host: no target ICC profile read from " << _options.profilePath << "; "
                       << _options.outputPath << " carries none\n";
-        WriteTiffImage(document, OutputForm(image.form, _options), output);
-        output.Commit();
-        return 0;
-    } catch (const TiffImageTooLarge& error) {
-        std::cerr << "orv-host: " << TooLargeText(error) << "\n";
-        return 1;
+        WithExitCode(ExitCode::Unwritable, [&] {
+            WriteTiffImage(document, OutputForm(image.form, _options), output);
+            output.Commit();
+        });
+        return StatusOf(ExitCode::Done);
+    } catch (const RunError& error) {
+        std::cerr << "orv-host: " << error.what() << "\n";
+        return StatusOf(error.Code());
     } catch (const std::exception& error) {
         std::cerr << "orv-host: " << error.what() << "\n";
-        return 1;
+        return StatusOf(ExitCode::Failed);
     }
 }
 

@@ -1,5 +1,6 @@
 // orv-host: runs the suite's plug-ins in the stand-in host from the command line.
 #include "ConvertCommand.h"
+#include "ExitCodes.h"
 #include "FilterCommand.h"
 #include "Host/PendingFile.h"
 
@@ -24,9 +25,11 @@ int main(int argc, char** argv)
     CLI::App program("Runs the suite's plug-ins in the stand-in host.", "orv-host");
     program.require_subcommand(1);
     orv::Host::FilterCommandOptions filterOptions;
-    FilterCommand::AddTo(program, filterOptions);
+    CLI::App* filter = FilterCommand::AddTo(program, filterOptions);
     orv::Host::ConvertCommandOptions convertOptions;
     CLI::App* convert = ConvertCommand::AddTo(program, convertOptions);
+    for (CLI::App* command : {&program, filter, convert})
+        command->footer(orv::Host::ExitCodesText());
     try {
         program.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -34,7 +37,7 @@ int main(int argc, char** argv)
         if (error.get_exit_code() == 0)
             return program.exit(error);
         std::cerr << "orv-host: " << error.what() << "\n\n" << program.help();
-        return 2;
+        return orv::Host::StatusOf(orv::Host::ExitCode::Usage);
     }
     if (convert->parsed())
         return ConvertCommand(convertOptions).Run();
