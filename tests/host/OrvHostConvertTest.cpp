@@ -290,6 +290,14 @@ TEST_F(OrvHostConvert, RefusesDocumentsBeforeThePluginsLoad)
     WriteTiffDocument(image, Path("doc/deep.tif"));
     WriteTiffDocument(image, Path("outside.tif"));
     fs::create_symlink(Path("outside.tif"), Path("doc/link.tif"));
+    // CMYK images whose embedded profile contradicts them: an RGB one, and a press profile cut short.
+    const IccProfile rgb = orv::test::SampleIccProfile(ColorMode::RGB);
+    IccProfile cut = orv::test::SampleIccProfile(ColorMode::CMYK);
+    cut.bytes.resize(cut.bytes.size() / 2);
+    for (const auto& [name, profile] : {std::pair{"doc/rgb-profile.tif", rgb}, std::pair{"doc/cut-profile.tif", cut}}) {
+        image.Profile() = profile;
+        WriteTiffDocument(image, Path(name));
+    }
     const auto manifest = [](const std::string& file) {
         return R"({"format": "orv-layered-document", "version": 1, "mode": "CMYK", "depth": 8, "width": 24,
                    "height": 16, "layers": [{"name": "A", "kind": "pixels", "file": ")" +
@@ -297,8 +305,10 @@ TEST_F(OrvHostConvert, RefusesDocumentsBeforeThePluginsLoad)
     };
     struct Row {
         const char* what;
+        // A manifest written as doc/doc.json; empty: the row's TIFF image is the document.
         std::string text;
         std::string message;
+        const char* image = nullptr;
     };
     const Row rows[] = {
         {"not JSON", "{\"layers\": [", "doc.json: not JSON: "},
@@ -307,21 +317,31 @@ TEST_F(OrvHostConvert, RefusesDocumentsBeforeThePluginsLoad)
         {"an absolute path", manifest(Path("outside.tif")), "is an absolute path"},
         {"a path up", manifest("../outside.tif"), "leads out of the manifest's folder with \"..\""},
         {"a link out", manifest("link.tif"), "leads out of the manifest's folder, to "},
+        {"a CMYK image with an RGB profile", "",
+         "rgb-profile.tif: its embedded ICC profile is no CMYK profile, as the document's profile must be: it "
+         "describes RGB",
+         "doc/rgb-profile.tif"},
+        {"a CMYK image with a cut profile", "",
+         "cut-profile.tif: its embedded ICC profile is no ICC profile: it is cut short: its header says " +
+             std::to_string(cut.bytes.size() * 2) + " bytes, " + std::to_string(cut.bytes.size()) + " are there",
+         "doc/cut-profile.tif"},
     };
     for (const char* name : {"support", "home", "settings"})
         fs::create_directory(Path(name));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        WriteText(Path("doc/doc.json"), row.text);
+        if (!row.image)
+            WriteText(Path("doc/doc.json"), row.text);
+        const std::string output = Path(row.image ? "out.tif" : "out.json");
         const ProgramResult run =
             Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", "--support", Path("support"), "--home", Path("home"),
-                     "--settings", Path("settings"), Path("doc/doc.json"), Path("out.json")});
+                     "--settings", Path("settings"), Path(row.image ? row.image : "doc/doc.json"), output});
         EXPECT_EQ(run.exitCode, 3) << Printed(run);
         EXPECT_NE(run.errors.find(row.message), std::string::npos) << run.errors;
         // No plug-in ran: no catalog, no profile, no setting, no log.
         for (const char* name : {"support", "home", "settings"})
             EXPECT_TRUE(fs::is_empty(Path(name))) << name;
-        EXPECT_FALSE(fs::exists(Path("out.json")));
+        EXPECT_FALSE(fs::exists(output));
     }
 }
 
