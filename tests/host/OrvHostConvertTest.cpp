@@ -39,6 +39,16 @@ std::string Printed(const ProgramResult& run)
     return "exit " + std::to_string(run.exitCode) + "\n--- output\n" + run.output + "--- errors\n" + run.errors;
 }
 
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
 IccProfile SampleIcc(const std::string& file, const std::string& name)
 {
     const std::string bytes = ReadText(SourcePath("samples/icc/" + file));
@@ -73,8 +83,10 @@ TEST_F(OrvHostConvert, ConvertsTheLayeredSample)
 {
     const ProgramResult run = Convert({"--offline", "--profile", "RGB2CMYK.vz4x", LayeredSample(), Path("cmyk.json")});
     ASSERT_EQ(run.exitCode, 0) << Printed(run);
+    // The conversion profile, and apart the document's profile afterwards.
     EXPECT_NE(run.output.find("into " + Path("cmyk.json") +
-                              ": CMYK, 8 bits, 4 layers converted, profile \"ISO Coated v2 300% (basICColor)\""),
+                              ": CMYK, 8 bits, 4 layers converted with RGB2CMYK.vz4x (\"sRGB to ISO Coated v2, "
+                              "perceptual\")\nThe document's ICC profile is now \"ISO Coated v2 300% (basICColor)\"\n"),
               std::string::npos)
         << run.output;
 
@@ -88,7 +100,8 @@ TEST_F(OrvHostConvert, ConvertsTheFlatSample)
     const ProgramResult run = Convert(
         {"--offline", "--profile", "CMYK2CMYK.vz4x", "--replace-icc", "--proof", input, Path("uncoated.tif")});
     ASSERT_EQ(run.exitCode, 0) << Printed(run);
-    EXPECT_NE(run.output.find(": CMYK, 8 bits, 1 layer converted, profile \"ORV Sample Uncoated (Little CMS)\", proof "
+    EXPECT_NE(run.output.find(": CMYK, 8 bits, 1 layer converted with CMYK2CMYK.vz4x (\"ISO Coated v2 to uncoated "
+                              "paper\")\nThe document's ICC profile is now \"ORV Sample Uncoated (Little CMS)\"; proof "
                               "colours \"ORV Sample Uncoated (Little CMS)\"\n"),
               std::string::npos)
         << run.output;
@@ -151,22 +164,32 @@ TEST_F(OrvHostConvert, ConvertsTheLayersItsOptionsName)
             }
             EXPECT_TRUE(after.Profile() == (row.assigned ? *row.assigned : *before.Profile()));
             ExpectProfileInEveryImage(Path("out.json"), *after.Profile());
+            EXPECT_NE(run.output.find(" converted with " + profile + " (\""), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find(row.assigned ? "\nThe document's ICC profile is now \"" + row.assigned->name + "\"\n"
+                                                   : "\nThe document keeps its ICC profile \"" +
+                                                         before.Profile()->name + "\"\n"),
+                      std::string::npos)
+                << run.output;
         }
     }
 }
 
-// A refused run: exit 1 with the box's text, the box printed with its answer, nothing written.
+// A refused run: exit 1 with its reason, the box printed with its answer (when the command
+// showed one), nothing written.
 struct Refusal {
     const char* what;
     std::function<void(Document&)> change;
     std::vector<std::string> options;
-    // Empty for a refusal without a box.
+    // The box's icon and button; empty for a refusal without a box.
     std::string icon;
-    std::string text;
     std::string button;
+    // The reason: the box's text, or what orv-host found in the parameters it handed over.
+    std::string reason;
+    // What the next line of standard error says; empty for no next line.
+    std::string detail;
 };
 
-TEST_F(OrvHostConvert, RefusesWithTheCommandsBoxAndWritesNothing)
+TEST_F(OrvHostConvert, RefusesWithItsReasonAndWritesNothing)
 {
     // A support folder whose catalog lists a profile that is not there, and a settings store
     // that keeps the suite offline.
@@ -177,31 +200,57 @@ TEST_F(OrvHostConvert, RefusesWithTheCommandsBoxAndWritesNothing)
     WriteText(Path("settings/ORV/PhotoShopPlugin.conf"), "[General]\nUseOnLine=false\n");
 
     const std::vector<std::string> offline{"--offline", "--profile", "CMYK2CMYK.vz4x"};
+    const auto custom = [](const std::string& path) { return std::vector<std::string>{"--offline", "--custom", path}; };
+    const std::string proofing = SampleProfile("RGBProofing.vz4x");
+    const std::string nonCmyk = SampleProfile("NonCMYKOutput.vz4x");
+    const std::string icc = SourcePath("samples/icc/ISOcoated_v2_300_bas.icc");
     const Refusal rows[] = {
-        {"only an adjustment layer selected", [](Document& d) { d.SelectLayers({5}); }, offline, "Information",
+        {"only an adjustment layer selected", [](Document& d) { d.SelectLayers({5}); }, offline, "Information", "Close",
          "Conversion of adjustment and empty layers is not supported. Please select at least one layer for conversion.",
-         "Close"},
+         ""},
         {"a layer with smart filters in a selection, with a marquee",
          [](Document& d) {
              d.LayerAt(1).hasSmartFilters = true;
              d.SelectLayers({1, 4});
              d.Marquee() = Bounds{2, 2, 10, 12};
          },
-         offline, "Warning",
+         offline, "Warning", "Close",
          "At least one of the layers in your selection has a Smart Filter. Layers with Smart Filters have to be "
          "converted separately. Please deselect all layers with Smart Filters and convert these in a separate step.",
-         "Close"},
-        {"only a hidden layer selected", [](Document& d) { d.SelectLayers({2}); }, offline, "Information",
-         "No layers were selected for processing.", "OK"},
+         ""},
+        {"only a hidden layer selected", [](Document& d) { d.SelectLayers({2}); }, offline, "Information", "OK",
+         "No layers were selected for processing.", ""},
         {"a catalog profile whose file is missing, offline", [](Document&) {},
-         {"--support", support, "--settings", Path("settings"), "--profile", "CMYK2CMYK.vz4x"}, "Critical",
-         "Unable to download profile from server. Conversion cannot be performed.", "OK"},
+         {"--support", support, "--settings", Path("settings"), "--profile", "CMYK2CMYK.vz4x"}, "Critical", "OK",
+         "Unable to download profile from server. Conversion cannot be performed.", ""},
         {"a catalog that cannot be synchronised", [](Document&) {},
          {"--bucket-url", "http://orv-none.s3.eu-west-1.amazonaws.com", "--access-key-id", "AKID", "--profile",
           "CMYK2CMYK.vz4x"},
-         "Information", "ORV Dravelin data could not be downloaded. Please check internet and firewall settings.", "OK"},
-        {"a profile that the catalog does not list", [](Document&) {}, {"--offline", "--profile", "None.vz4x"}, "", "", ""},
-        {"an RGB profile for a CMYK document", [](Document&) {}, {"--offline", "--profile", "RGB2CMYK.vz4x"}, "", "", ""},
+         "Information", "OK", "ORV Dravelin data could not be downloaded. Please check internet and firewall settings.",
+         "orv-host: downloading current_version.txt, ConversionPluginData.xml and ProfileAliases.xml failed: network "
+         "error 1 (ConnectionRefusedError)"},
+        // Refusals without a box: the recorded parameters name no profile for this document.
+        {"a profile name that the catalog does not list", [](Document&) {},
+         {"--offline", "--profile", "CMYK2CMKY.vz4x"}, "", "",
+         "the catalog has no profile \"CMYK2CMKY.vz4x\"; the closest it has: CMYK2CMYK.vz4x, CMYK2RGB.vz4x, "
+         "RGB2CMYK.vz4x",
+         ""},
+        {"a path given to --profile", [](Document&) {}, {"--offline", "--profile", SampleProfile("CMYK2CMYK.vz4x")}, "",
+         "",
+         "--profile takes the file name of a catalog profile (such as CMYK2CMYK.vz4x), and " +
+             SampleProfile("CMYK2CMYK.vz4x") + " is a path; --custom takes a conversion profile file of your own",
+         ""},
+        {"a profile for RGB documents", [](Document&) {}, {"--offline", "--profile", "RGB2CMYK.vz4x"}, "", "",
+         "RGB2CMYK.vz4x converts RGB to CMYK, and the document is CMYK: a CMYK document takes a profile that converts "
+         "CMYK to CMYK or to RGB",
+         ""},
+        {"a profile type that the command does not convert", [](Document&) {}, custom(proofing), "", "",
+         proofing + " is of the profile type RGBProofing, which the command does not convert", ""},
+        {"a profile that converts into other colorants", [](Document&) {}, custom(nonCmyk), "", "",
+         nonCmyk + " converts into Red, Green, Blue, and the command converts only into cyan, magenta, yellow and black",
+         ""},
+        {"an ICC profile given to --custom", [](Document&) {}, custom(icc), "", "",
+         icc + " is an ICC profile, not a conversion profile (*.vz4x, which vz4x-make makes from ICC profiles)", ""},
     };
     // Nothing listens on port 1: every download fails at once.
     const ScopedEnvironment proxy("http_proxy", "http://127.0.0.1:1");
@@ -216,19 +265,19 @@ TEST_F(OrvHostConvert, RefusesWithTheCommandsBoxAndWritesNothing)
         arguments.insert(arguments.end(), {Path("in.json"), Path("out.json")});
         const ProgramResult run = Convert(arguments);
         EXPECT_EQ(run.exitCode, 1) << Printed(run);
-        if (row.text.empty()) {
+        if (row.icon.empty()) {
             EXPECT_EQ(run.output.find("box: "), std::string::npos) << run.output;
-            EXPECT_NE(run.errors.find("ORV Dravelin refused the conversion without a message"), std::string::npos)
-                << run.errors;
         } else {
-            EXPECT_NE(run.output.find("box: " + row.icon + " \"ORV Dravelin\": " + row.text + " [" + row.button +
+            EXPECT_NE(run.output.find("box: " + row.icon + " \"ORV Dravelin\": " + row.reason + " [" + row.button +
                                       "] -> pressed " + row.button + "\n"),
                       std::string::npos)
                 << run.output;
-            // Sanitizer builds may add their report below.
-            EXPECT_EQ(run.errors.substr(0, run.errors.find('\n') + 1),
-                      "orv-host: ORV Dravelin refused the conversion: " + row.text + "\n");
         }
+        // Sanitizer builds may add their report below.
+        const std::vector<std::string> errors = Lines(run.errors);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors[0], "orv-host: ORV Dravelin refused the conversion: " + row.reason);
+        EXPECT_EQ(errors.size() > 1 ? errors[1] : "", row.detail);
         EXPECT_EQ(Names(""), before);
     }
 }
@@ -279,7 +328,10 @@ TEST_F(OrvHostConvert, ReplaysACustomProfileOnlyWhileItIsThere)
     const ProgramResult replayed =
         Convert({"--offline", "--replay", Path("recorded.bin"), Path("in.json"), Path("second.json")});
     EXPECT_EQ(replayed.exitCode, 1) << Printed(replayed);
-    EXPECT_NE(replayed.errors.find("refused the conversion without a message"), std::string::npos) << replayed.errors;
+    EXPECT_NE(replayed.errors.find("ORV Dravelin refused the conversion: the custom profile " + Path("My press.vz4x") +
+                                   " is not there"),
+              std::string::npos)
+        << replayed.errors;
     EXPECT_FALSE(fs::exists(Path("second.json")));
 }
 
@@ -415,7 +467,12 @@ TEST_F(OrvHostConvert, RefusesCommandLinesThatCannotRun)
         {{"--replay", Path("recorded.bin"), "--hidden", in, out}, 2, "--hidden excludes --replay"},
         {{"--dialog", in, out}, 2, "--dialog needs a display"},
         {{"--bucket-url", "ftp://h/x", "--profile", "A.vz4x", in, out}, 2, "give the bucket's host name"},
-        {{"--bucket-url", "h", "--profile", "A.vz4x", in, out}, 2, "--bucket-url needs the account's access key id"},
+        {{"--bucket-url", "h", "--profile", "A.vz4x", in, out}, 2, "working online needs the account's access key id"},
+        {{"--profile", "A.vz4x", in, out}, 2,
+         "no bucket to take the profile catalog from (none given, none in the settings store): give --offline to work "
+         "from the bundled catalog, or --bucket-url to work online"},
+        {{"--offline", "--profle", "A.vz4x", in, out}, 2,
+         "orv-host convert: unknown option --profle (did you mean --profile?); see orv-host convert --help"},
         // A file that cannot be read, whichever it is.
         {{"--offline", "--profile", "A.vz4x", Path("none.json"), out}, 3, "none.json: no manifest file there"},
         {{"--offline", "--custom", Path("none.vz4x"), in, out}, 3, "none.vz4x: no such file"},
@@ -433,12 +490,32 @@ TEST_F(OrvHostConvert, RefusesCommandLinesThatCannotRun)
         const ProgramResult run = Convert(row.arguments);
         EXPECT_EQ(run.exitCode, row.exitCode) << Printed(run);
         EXPECT_NE(run.errors.find(row.message), std::string::npos) << run.errors;
+        // A command line that cannot run takes one line, not the whole help.
+        if (row.exitCode == 2) {
+            EXPECT_EQ(Lines(run.errors).size(), 1u) << run.errors;
+        }
         EXPECT_FALSE(fs::exists(out));
     }
+}
+
+TEST_F(OrvHostConvert, HelpAndVersionSayWhatItTakes)
+{
     const ProgramResult help = Convert({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* option : {"--profile", "--custom", "--replay", "--record", "--offline", "--bucket-url", "--support"})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
+    // The documents as required, each value by its own name, and the exit statuses.
+    for (const char* text : {"Usage: orv-host convert [OPTIONS] input output\n", "input IN.tif|IN.json REQUIRED",
+                             "--custom FILE.vz4x Excludes", "--support DIR ", "--memory-limit MIB=4096 ",
+                             "Exit status:\n  0  converted", "\n  3  a file to read is missing",
+                             "\n  5  the run failed"})
+        EXPECT_NE(help.output.find(text), std::string::npos) << text << "\n" << help.output;
+    EXPECT_EQ(help.output.find(":FILE"), std::string::npos) << help.output;
+    EXPECT_EQ(help.output.find(":DIR"), std::string::npos) << help.output;
+
+    const ProgramResult version = orv::test::RunProgram(ORV_HOST_PROGRAM, {"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, "orv-host " ORV_HOST_VERSION "\n");
 }
 
 // SIGINT and SIGTERM end a run as they would have, and take its temporary folders and its

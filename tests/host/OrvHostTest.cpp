@@ -168,17 +168,25 @@ TEST_F(OrvHostFilter, RefusesBadCommandLines)
         {"--profile", "p.vz4x", "--colour", input, output},
         {"--profile"},
     };
+    // One line saying what is wrong and where the help is, not the help itself.
+    const auto oneLine = [](const ProgramResult& result, const std::string& hint) {
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+        EXPECT_NE(result.errors.find("; see " + hint + " --help\n"), std::string::npos) << result.errors;
+    };
     for (const auto& line : lines) {
         SCOPED_TRACE(testing::PrintToString(line));
-        const ProgramResult result = Filter(line);
-        EXPECT_EQ(result.exitCode, 2);
-        EXPECT_NE(result.errors.find("Usage: orv-host filter [OPTIONS] input output"), std::string::npos)
-            << result.errors;
+        oneLine(Filter(line), "orv-host filter");
     }
+    const ProgramResult mistyped = Filter({"--profile", "p.vz4x", "--tile-sise", "64", input, output});
+    oneLine(mistyped, "orv-host filter");
+    EXPECT_NE(mistyped.errors.find("orv-host filter: unknown option --tile-sise (did you mean --tile-size?)"),
+              std::string::npos)
+        << mistyped.errors;
     const ProgramResult none = RunProgram(ORV_HOST_PROGRAM, {});
-    EXPECT_EQ(none.exitCode, 2);
+    oneLine(none, "orv-host");
     EXPECT_NE(none.errors.find("A subcommand is required"), std::string::npos) << none.errors;
-    EXPECT_EQ(RunProgram(ORV_HOST_PROGRAM, {"convert"}).exitCode, 2);
+    oneLine(RunProgram(ORV_HOST_PROGRAM, {"convert"}), "orv-host convert");
 }
 
 TEST_F(OrvHostFilter, HelpListsTheOptions)

@@ -6,11 +6,14 @@
 
 #include "CommandRun.h"
 #include "DocumentFile.h"
+#include "DownloadFailures.h"
 #include "ExitCodes.h"
 #include "ProgramPaths.h"
 #include "ReadableFile.h"
+#include "RefusalReason.h"
 #include "ResultText.h"
 #include "RunSettings.h"
+#include "RunSummary.h"
 
 #include "Host/PendingFile.h"
 #include "Host/StringIDs.h"
@@ -96,16 +99,20 @@ void ApplySettings(const ConvertCommandOptions& options, RunSettings& settings)
         settings.Set(QStringLiteral("EnableLogging"), true);
 }
 
-// The downloader reads the account itself; a run without one would only end in the
-// command's message that its data could not be downloaded.
-void CheckAccount(const ConvertCommandOptions& options, const RunSettings& settings)
+// Online, the downloader needs a bucket and its account; a run without them could only
+// end in the command's message that its data could not be downloaded.
+void CheckCatalogSource(const RunSettings& settings)
 {
-    if (options.bucketUrl.empty())
+    const QVariant online = settings.Value(QStringLiteral("UseOnLine"));
+    if (!online.isNull() && !online.toBool())
         return;
+    if (settings.Value(QStringLiteral("BucketUrl")).toString().isEmpty())
+        throw UsageError("no bucket to take the profile catalog from (none given, none in the settings store): give "
+                         "--offline to work from the bundled catalog, or --bucket-url to work online");
     if (settings.Value(QStringLiteral("Password")).toString().isEmpty())
-        throw UsageError("--bucket-url needs the account's access key id: give --access-key-id");
+        throw UsageError("working online needs the account's access key id: give --access-key-id");
     if (Environment("ORV_SECRET_KEY").empty() && settings.Value(QStringLiteral("SecretKeyFile")).toString().isEmpty())
-        throw UsageError("--bucket-url needs the account's secret access key: set ORV_SECRET_KEY or give "
+        throw UsageError("working online needs the account's secret access key: set ORV_SECRET_KEY or give "
                          "--secret-key-file");
 }
 
@@ -124,32 +131,20 @@ std::string FilterFailure(const CommandOutcome& outcome)
     return {};
 }
 
-std::string FailureText(const CommandOutcome& outcome, const std::string& plugin)
+// The downloader's own reasons, a line each after the first; empty when nothing failed.
+std::string DownloadFailureNotes(const CommandOutcome& outcome)
 {
-    if (outcome.result == userCanceledErr) {
-        if (!outcome.boxes.empty())
-            return plugin + " refused the conversion: " + outcome.boxes.back().text;
-        return plugin + " refused the conversion without a message; in a silent run that means the recorded "
-                        "parameters name no conversion profile it can use for this document";
-    }
-    return plugin + " failed: " + ResultText(outcome.result);
+    std::string notes;
+    for (const std::string& line : DownloadFailureLines(DownloadFailures(outcome.downloadLog)))
+        notes += "\norv-host: " + line;
+    return notes;
 }
 
-std::string ModeText(const Document& document)
+RefusedRun::Given GivenBy(const ConvertCommandOptions& options)
 {
-    return std::string(document.Mode() == ColorMode::RGB ? "RGB" : document.Mode() == ColorMode::CMYK ? "CMYK" : "?") +
-           ", " + std::to_string(document.Depth()) + " bits";
-}
-
-void PrintSummary(const ConvertCommandOptions& options, const Document& document, size_t layers)
-{
-    std::cout << "Converted " << options.inputPath << " into " << options.outputPath << ": " << ModeText(document)
-              << ", " << layers << (layers == 1 ? " layer" : " layers") << " converted, profile ";
-    const auto& profile = document.Profile();
-    std::cout << (profile ? "\"" + profile->name + "\"" : std::string("none"));
-    if (const auto* proof = document.ProofSetup().Get<std::string>(TypeIDOf("profile")))
-        std::cout << ", proof colours \"" << *proof << "\"";
-    std::cout << "\n";
+    if (!options.replayPath.empty())
+        return RefusedRun::Given::Replay;
+    return options.recorded.customProfile.empty() ? RefusedRun::Given::Profile : RefusedRun::Given::Custom;
 }
 
 void CheckCombination(const ConvertCommandOptions& options)
@@ -164,6 +159,17 @@ void CheckCombination(const ConvertCommandOptions& options)
     if (options.recorded.profile.empty() && options.recorded.customProfile.empty() && options.replayPath.empty() &&
         !options.dialog)
         throw UsageError("say what to play: --profile, --custom, --replay or --dialog");
+}
+
+// A named support folder keeps what the user put there; say what the run added to it.
+void ReportAdded(const ConvertCommandOptions& options, const std::vector<std::string>& added)
+{
+    if (options.folders.support.empty() || added.empty())
+        return;
+    std::cout << "Added to " << options.folders.support << " what it lacked of the bundled catalog:";
+    for (const std::string& file : added)
+        std::cout << " " << file;
+    std::cout << "\n";
 }
 
 } // namespace
@@ -289,11 +295,12 @@ int ConvertCommand::Run() const
         }
 
         RunFolders folders(options.folders);
-        if (options.offline)
-            folders.AddOfflineCatalog(OfflineSupportFolder());
         RunSettings settings;
         ApplySettings(options, settings);
-        CheckAccount(options, settings);
+        if (!options.about)
+            CheckCatalogSource(settings);
+        if (options.offline)
+            ReportAdded(options, folders.AddOfflineCatalog(OfflineSupportFolder()));
         if (!display)
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
@@ -304,11 +311,26 @@ int ConvertCommand::Run() const
         run.recorded = recorded;
         // A run with a user lets the user answer; a silent one, or one nobody sees, answers itself.
         run.answerBoxes = options.about ? !display : !options.dialog;
+        const std::filesystem::path support = folders.Support();
         if (options.verbose)
-            run.logFile = (std::filesystem::path(folders.Support()) / "PsPluginLog.txt").string();
+            run.logFile = (support / "PsPluginLog.txt").string();
+        run.downloadLogFile = (support / "AwsBucketDownloader.log").string();
+        run.printDownloadLog = options.verbose;
         std::optional<Document> document;
-        if (input)
+        RefusedRun refused;
+        refused.recorded = recorded ? &*recorded : nullptr;
+        refused.given = GivenBy(options);
+        refused.dialog = options.dialog;
+        refused.supportFolder = folders.Support();
+        RunSummary summary;
+        summary.inputPath = options.inputPath;
+        summary.outputPath = options.outputPath;
+        summary.supportFolder = folders.Support();
+        if (input) {
+            refused.mode = input->document.Mode();
+            summary.profileBefore = input->document.Profile();
             document = std::move(input->document);
+        }
         CommandOutcome outcome = RunCommand(std::move(document), run, std::cout);
         if (options.verbose || outcome.result != noErr) {
             for (const std::string& message : outcome.hostMessages)
@@ -316,9 +338,14 @@ int ConvertCommand::Run() const
         }
 
         const std::string plugin = "ORV Dravelin";
+        const std::string downloads = DownloadFailureNotes(outcome);
+        refused.outcome = &outcome;
+        if (outcome.result == userCanceledErr)
+            throw RunError(ExitCode::Refused, RefusalReason(refused) + downloads);
         if (outcome.result != noErr)
-            throw RunError(outcome.result == userCanceledErr ? ExitCode::Refused : ExitCode::Failed,
-                           FailureText(outcome, plugin));
+            throw RunError(ExitCode::Failed, plugin + " failed: " + ResultText(outcome.result) + downloads);
+        if (!downloads.empty())
+            std::cerr << "orv-host: warning: the run went on after failed downloads:" << downloads << "\n";
         if (options.about)
             return StatusOf(ExitCode::Done);
         if (const std::string failure = FilterFailure(outcome); !failure.empty())
@@ -335,10 +362,15 @@ int ConvertCommand::Run() const
             if (recordFile)
                 recordFile->Commit();
         });
-        PrintSummary(options, *outcome.document, outcome.filterRuns.size());
+        summary.layersConverted = outcome.filterRuns.size();
+        summary.parameters = outcome.recorded ? &*outcome.recorded : nullptr;
+        PrintSummary(summary, *outcome.document, std::cout);
         return StatusOf(ExitCode::Done);
     } catch (const RunError& error) {
-        std::cerr << (error.Code() == ExitCode::Usage ? "orv-host convert: " : "orv-host: ") << error.what() << "\n";
+        if (error.Code() == ExitCode::Usage)
+            std::cerr << "orv-host convert: " << error.what() << "; see orv-host convert --help\n";
+        else
+            std::cerr << "orv-host: " << error.what() << "\n";
         return StatusOf(error.Code());
     } catch (const std::exception& error) {
         std::cerr << "orv-host: " << error.what() << "\n";

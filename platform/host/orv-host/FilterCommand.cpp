@@ -136,6 +136,15 @@ TiffFileForm OutputForm(TiffFileForm form, const FilterCommandOptions& options)
     return form;
 }
 
+// "a|b|c", as the help shows the names an option takes.
+std::string Choices(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : "|") + name;
+    return text;
+}
+
 // An option whose value is one of the table's names; the target takes the entry's value.
 // Its default is the entry whose value the target holds.
 template <typename Entry, size_t Count, typename Value>
@@ -160,6 +169,7 @@ void AddChoice(CLI::App& command, const char* option, const Entry (&table)[Count
             },
             help)
         ->check(CLI::IsMember(names))
+        ->type_name(Choices(names))
         ->default_str(current);
 }
 
@@ -177,8 +187,9 @@ CLI::App* FilterCommand::AddTo(CLI::App& program, FilterCommandOptions& options)
         ->required()
         ->type_name("FILE");
     AddChoice(*filter, "--case", kCases, &CaseName::conversion, options.conversion, "The conversion case");
-    filter->add_option("--tile-size", options.tileSize, "The side of the tiles the host hands the filter")
+    filter->add_option("--tile-size", options.tileSize, "The side of the tiles the host hands the filter (1 to 32767)")
         ->check(CLI::Range(1, 32767))
+        ->type_name("PIXELS")
         ->capture_default_str();
     filter->add_option("--plugin", options.pluginPath, "The filter plug-in module")
         ->type_name("PATH")

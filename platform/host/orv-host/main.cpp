@@ -1,4 +1,5 @@
 // orv-host: runs the suite's plug-ins in the stand-in host from the command line.
+#include "CommandLineHelp.h"
 #include "ConvertCommand.h"
 #include "ExitCodes.h"
 #include "FilterCommand.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
     orv::Host::RemovePendingFilesOnSignals();
 
     CLI::App program("Runs the suite's plug-ins in the stand-in host.", "orv-host");
+    program.formatter(orv::Host::HelpFormatter());
+    program.set_version_flag("--version", "orv-host " ORV_HOST_VERSION);
     program.require_subcommand(1);
     orv::Host::FilterCommandOptions filterOptions;
     CLI::App* filter = FilterCommand::AddTo(program, filterOptions);
@@ -33,10 +36,11 @@ int main(int argc, char** argv)
     try {
         program.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        // Help is asked for and printed; anything else is a command line that cannot run.
+        // Help or the version is asked for and printed; anything else is a command line
+        // that cannot run.
         if (error.get_exit_code() == 0)
             return program.exit(error);
-        std::cerr << "orv-host: " << error.what() << "\n\n" << program.help();
+        std::cerr << orv::Host::ParseErrorLine(program, {argv + 1, argv + argc}, error) << "\n";
         return orv::Host::StatusOf(orv::Host::ExitCode::Usage);
     }
     if (convert->parsed())
