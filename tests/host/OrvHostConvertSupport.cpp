@@ -160,8 +160,9 @@ bool WriteAll(int socket, const void* bytes, size_t size)
 
 } // namespace
 
-SilentPort::SilentPort() : _socket(BoundSocket(_port))
+SilentPort::SilentPort()
 {
+    _socket = BoundSocket(_port);
     if (listen(_socket, 16) != 0)
         throw std::runtime_error("cannot listen on a loopback port");
 }

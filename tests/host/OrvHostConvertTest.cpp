@@ -17,6 +17,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -583,6 +584,159 @@ TEST_F(OrvHostConvert, PrintsTheCommandsLogAndKeepsANamedStoresSettings)
     const std::string settings = ReadText(store);
     EXPECT_NE(settings.find("EnableLogging=false"), std::string::npos) << settings;
     EXPECT_NE(settings.find("UseOnLine=true"), std::string::npos) << settings;
+}
+
+// With --verbose on a terminal, each log line stands on a line of its own: the progress
+// bar makes way for it and keeps its own line once its layer is done.
+TEST_F(OrvHostConvert, PrintsTheLogOnATerminalApartFromTheProgressBar)
+{
+    WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
+    const ProgramResult run = ConvertOnTerminal(
+        {"--offline", "--verbose", "--profile", "CMYK2CMYK.vz4x", Path("in.json"), Path("out.json")});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> lines = TerminalLines(run.output);
+    std::vector<std::string> bars;
+    for (const std::string& line : lines) {
+        if (line.find("Converting ") != std::string::npos)
+            bars.push_back(line);
+        for (const char* prefix : {"log: ", "Converting "}) {
+            const size_t at = line.find(prefix);
+            EXPECT_TRUE(at == std::string::npos || at == 0) << line;
+        }
+    }
+    // A bar for each converted layer, complete.
+    const std::vector<std::string> layers{"Background", "Visible", "Moved"};
+    ASSERT_EQ(bars.size(), layers.size()) << run.output;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const std::string start = "Converting \"" + layers[i] + "\" [########################################] ";
+        ASSERT_EQ(bars[i].compare(0, start.size(), start), 0) << bars[i];
+        const std::string count = bars[i].substr(start.size());
+        EXPECT_EQ(count.substr(0, count.find('/')), count.substr(count.find('/') + 1)) << bars[i];
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "log: Dravelin ExecuteFilter Finished"), lines.end()) << run.output;
+}
+
+// Online failures say why: before the run where orv-host can tell (RefusesCommandLinesThatCannotRun), else
+// with the downloader's own reason from the run's log; --verbose prints that log too.
+TEST_F(OrvHostConvert, SaysWhyTheDownloadsFailed)
+{
+    WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
+    WriteText(Path("secret-key"), "not a key");
+    fs::permissions(Path("secret-key"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                            fs::perms::others_read,
+                    fs::perm_options::replace);
+    // A proxy that takes the requests and never answers; the downloader waits a second.
+    const SilentPort silent;
+    fs::create_directories(Path("settings/ORV"));
+    WriteText(Path("settings/ORV/PhotoShopPlugin.conf"), "[General]\nDownloadTimeout=1\n");
+    const std::vector<std::string> bucket{"--bucket-url", "http://orv-none.s3.eu-west-1.amazonaws.com",
+                                          "--access-key-id", "AKID"};
+    struct Row {
+        const char* what;
+        std::vector<std::string> options;
+        const char* secret;
+        std::string reason;
+    };
+    const Row rows[] = {
+        {"a key file that others can read", {"--secret-key-file", Path("secret-key")}, nullptr,
+         "Account incomplete: Secret key file \"" + Path("secret-key") +
+             "\" refused: users other than its owner may access it"},
+        {"a proxy that falls silent", {"--settings", Path("settings")}, "not a key",
+         "No data for 1 s: the transfer timed out"},
+    };
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(silent.Port());
+    const ScopedEnvironment route("http_proxy", proxy.c_str());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const ScopedEnvironment secret("ORV_SECRET_KEY", row.secret);
+        std::vector<std::string> arguments = bucket;
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        arguments.insert(arguments.end(), {"--verbose", "--profile", "CMYK2CMYK.vz4x", Path("in.json"), Path("out.json")});
+        const ProgramResult run = Convert(arguments);
+        EXPECT_EQ(run.exitCode, 1) << Printed(run);
+        // The command's refusal, and below it the downloader's reason (Qt may have warned before).
+        const std::vector<std::string> errors = Lines(run.errors);
+        const auto refusal = std::find(errors.begin(), errors.end(),
+                                       "orv-host: ORV Dravelin refused the conversion: ORV Dravelin data could not be "
+                                       "downloaded. Please check internet and firewall settings.");
+        ASSERT_NE(refusal, errors.end()) << run.errors;
+        ASSERT_NE(refusal + 1, errors.end()) << run.errors;
+        EXPECT_EQ(refusal[1], "orv-host: downloading current_version.txt, ConversionPluginData.xml and "
+                              "ProfileAliases.xml failed: " +
+                                  row.reason);
+        for (const std::string& line : {std::string("download: Download: ConversionPluginData.xml to "),
+                                        "download: " + row.reason, std::string("download: failed: ErrorNo ")})
+            EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+        EXPECT_FALSE(fs::exists(Path("out.json")));
+    }
+}
+
+// Cancel in the dialog, as a user at the display gives it (Escape), is said to be the user's.
+TEST_F(OrvHostConvert, SaysThatTheUserCancelledTheDialog)
+{
+    WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
+    fs::create_directory(Path("support"));
+    // Qt's VNC platform is a display without a screen, which a VNC client looks at.
+    const uint16_t port = FreePort();
+    const std::string platform = "vnc:size=1024x768:port=" + std::to_string(port);
+    const ScopedEnvironment display("QT_QPA_PLATFORM", platform.c_str());
+    orv::test::RunningProgram run(ORV_HOST_PROGRAM, {"convert", "--offline", "--dialog", "--verbose", "--support",
+                                                     Path("support"), Path("in.json"), Path("out.json")});
+    // The command reads its parameters just before it shows the dialog.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const std::string log = Path("support/PsPluginLog.txt");
+    while ((!fs::exists(log) || ReadText(log).find("Dravelin GetScriptParams: Done") == std::string::npos) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    VncKeyboard keyboard(port);
+    // Escape until the dialog has come up and taken it, and the run has ended.
+    while (keyboard.Press(VncKeyboard::kEscape) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const ProgramResult result = run.Wait();
+    EXPECT_EQ(result.exitCode, 1) << Printed(result);
+    EXPECT_NE(result.output.find("box: PlugInDialog \"ORV Dravelin\""), std::string::npos) << result.output;
+    EXPECT_NE(result.errors.find("orv-host: the user cancelled ORV Dravelin's conversion dialog; nothing was "
+                                 "converted\n"),
+              std::string::npos)
+        << result.errors;
+    EXPECT_FALSE(fs::exists(Path("out.json")));
+}
+
+// --offline in a named support folder keeps every file the user put there, adds what the
+// bundled catalog has and it lacks, and says so.
+TEST_F(OrvHostConvert, AddsTheOfflineCatalogToANamedSupportFolderAndReplacesNothing)
+{
+    WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
+    const std::string support = Path("support");
+    fs::create_directories(support + "/Profiles");
+    // The user's own catalog, a profile file of theirs, and a link of theirs that leads nowhere.
+    const std::string catalog = ReadText(std::string(ORV_OFFLINE_SUPPORT_DIR) + "/ConversionPluginData.xml") +
+                                "<!-- the user's own -->\n";
+    WriteText(support + "/ConversionPluginData.xml", catalog);
+    const std::string ownProfile = ReadText(SampleProfile("CMYK2CMYK.vz4x"));
+    WriteText(support + "/Profiles/CMYK2CMYK.vz4x", ownProfile);
+    fs::create_symlink(Path("elsewhere/UCRAndGCR.vz4x"), support + "/Profiles/UCRAndGCR.vz4x");
+
+    const std::vector<std::string> arguments{"--offline", "--support", support, "--profile", "CMYK2CMYK.vz4x",
+                                             Path("in.json"), Path("out.json")};
+    const ProgramResult first = Convert(arguments);
+    ASSERT_EQ(first.exitCode, 0) << Printed(first);
+    EXPECT_NE(first.output.find("Added to " + support +
+                                " what it lacked of the bundled catalog: ProfileAliases.xml Profiles/CMYK2RGB.vz4x "
+                                "Profiles/RGB2CMYK.vz4x Profiles/Reseparation.vz4x Profiles/SeparateRGB.vz4x "
+                                "Profiles/TessavorGravure.vz4x Profiles/TessavorOffset.vz4x current_version.txt\n"),
+              std::string::npos)
+        << first.output;
+    EXPECT_EQ(ReadText(support + "/ConversionPluginData.xml"), catalog);
+    EXPECT_EQ(ReadText(support + "/Profiles/CMYK2CMYK.vz4x"), ownProfile);
+    EXPECT_TRUE(fs::is_symlink(support + "/Profiles/UCRAndGCR.vz4x"));
+    EXPECT_FALSE(fs::exists(Path("elsewhere")));
+    EXPECT_TRUE(fs::exists(support + "/Profiles/RGB2CMYK.vz4x"));
+
+    // Nothing is missing any more.
+    const ProgramResult second = Convert(arguments);
+    ASSERT_EQ(second.exitCode, 0) << Printed(second);
+    EXPECT_EQ(second.output.find("Added to "), std::string::npos) << second.output;
 }
 
 } // namespace
