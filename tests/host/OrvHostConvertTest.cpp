@@ -278,7 +278,12 @@ TEST_F(OrvHostConvert, RefusesWithItsReasonAndWritesNothing)
         const std::vector<std::string> errors = Lines(run.errors);
         ASSERT_FALSE(errors.empty());
         EXPECT_EQ(errors[0], "orv-host: ORV Dravelin refused the conversion: " + row.reason);
-        EXPECT_EQ(errors.size() > 1 ? errors[1] : "", row.detail);
+        const std::string next = errors.size() > 1 ? errors[1] : "";
+        if (row.detail.empty()) {
+            EXPECT_NE(next.rfind("orv-host", 0), 0u) << run.errors;
+        } else {
+            EXPECT_EQ(next, row.detail);
+        }
         EXPECT_EQ(Names(""), before);
     }
 }

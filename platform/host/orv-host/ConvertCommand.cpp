@@ -140,11 +140,22 @@ std::string DownloadFailureNotes(const CommandOutcome& outcome)
     return notes;
 }
 
-RefusedRun::Given GivenBy(const ConvertCommandOptions& options)
+RunRecord RecordOf(const ConvertCommandOptions& options, const std::optional<Descriptor>& recorded,
+                   const Document* document, const std::string& supportFolder)
 {
+    RunRecord record;
+    record.recorded = recorded ? &*recorded : nullptr;
     if (!options.replayPath.empty())
-        return RefusedRun::Given::Replay;
-    return options.recorded.customProfile.empty() ? RefusedRun::Given::Profile : RefusedRun::Given::Custom;
+        record.given = RunRecord::Given::Replay;
+    else if (!options.recorded.customProfile.empty())
+        record.given = RunRecord::Given::Custom;
+    record.dialog = options.dialog;
+    if (document) {
+        record.mode = document->Mode();
+        record.profile = document->Profile();
+    }
+    record.supportFolder = supportFolder;
+    return record;
 }
 
 void CheckCombination(const ConvertCommandOptions& options)
@@ -316,21 +327,10 @@ int ConvertCommand::Run() const
             run.logFile = (support / "PsPluginLog.txt").string();
         run.downloadLogFile = (support / "AwsBucketDownloader.log").string();
         run.printDownloadLog = options.verbose;
+        const RunRecord record = RecordOf(options, recorded, input ? &input->document : nullptr, folders.Support());
         std::optional<Document> document;
-        RefusedRun refused;
-        refused.recorded = recorded ? &*recorded : nullptr;
-        refused.given = GivenBy(options);
-        refused.dialog = options.dialog;
-        refused.supportFolder = folders.Support();
-        RunSummary summary;
-        summary.inputPath = options.inputPath;
-        summary.outputPath = options.outputPath;
-        summary.supportFolder = folders.Support();
-        if (input) {
-            refused.mode = input->document.Mode();
-            summary.profileBefore = input->document.Profile();
+        if (input)
             document = std::move(input->document);
-        }
         CommandOutcome outcome = RunCommand(std::move(document), run, std::cout);
         if (options.verbose || outcome.result != noErr) {
             for (const std::string& message : outcome.hostMessages)
@@ -339,9 +339,8 @@ int ConvertCommand::Run() const
 
         const std::string plugin = "ORV Dravelin";
         const std::string downloads = DownloadFailureNotes(outcome);
-        refused.outcome = &outcome;
         if (outcome.result == userCanceledErr)
-            throw RunError(ExitCode::Refused, RefusalReason(refused) + downloads);
+            throw RunError(ExitCode::Refused, RefusalReason(record, outcome) + downloads);
         if (outcome.result != noErr)
             throw RunError(ExitCode::Failed, plugin + " failed: " + ResultText(outcome.result) + downloads);
         if (!downloads.empty())
@@ -362,9 +361,7 @@ int ConvertCommand::Run() const
             if (recordFile)
                 recordFile->Commit();
         });
-        summary.layersConverted = outcome.filterRuns.size();
-        summary.parameters = outcome.recorded ? &*outcome.recorded : nullptr;
-        PrintSummary(summary, *outcome.document, std::cout);
+        PrintSummary(record, outcome, options.inputPath, options.outputPath, std::cout);
         return StatusOf(ExitCode::Done);
     } catch (const RunError& error) {
         if (error.Code() == ExitCode::Usage)

@@ -104,12 +104,12 @@ std::string CustomProfileProblem(const std::string& path, ColorMode mode)
     return TypeProblem(path, profile->type, mode);
 }
 
-std::string CatalogProfileProblem(const std::string& name, RefusedRun::Given given, const RunCatalog& catalog,
+std::string CatalogProfileProblem(const std::string& name, RunRecord::Given given, const RunCatalog& catalog,
                                   ColorMode mode)
 {
     if (const CatalogProfile* profile = catalog.Find(name))
         return TypeProblem(profile->fileName, profile->type, mode);
-    if (given == RefusedRun::Given::Profile && name.find('/') != std::string::npos) {
+    if (given == RunRecord::Given::Profile && name.find('/') != std::string::npos) {
         const CatalogProfile* named = catalog.Find(std::filesystem::path(name).filename().string());
         return "--profile takes the file name of a catalog profile" +
                (named ? " (such as " + named->fileName + ")" : std::string()) + ", and " + name +
@@ -125,32 +125,32 @@ std::string CatalogProfileProblem(const std::string& name, RefusedRun::Given giv
 }
 
 // What the command's check of the recorded parameters refused.
-std::string ParametersProblem(const RefusedRun& run)
+std::string ParametersProblem(const RunRecord& record)
 {
-    const auto* name = run.recorded ? run.recorded->Get<std::string>(FOUR_CHAR_ID("Pfnm")) : nullptr;
+    const auto* name = record.recorded ? record.recorded->Get<std::string>(FOUR_CHAR_ID("Pfnm")) : nullptr;
     if (!name || name->empty())
         return "the recorded parameters name no conversion profile";
-    const auto* path = run.recorded->Get<std::string>(FOUR_CHAR_ID("Ppth"));
+    const auto* path = record.recorded->Get<std::string>(FOUR_CHAR_ID("Ppth"));
     if (path && !path->empty())
-        return CustomProfileProblem(*path, run.mode);
-    return CatalogProfileProblem(*name, run.given, RunCatalog(run.supportFolder), run.mode);
+        return CustomProfileProblem(*path, record.mode);
+    return CatalogProfileProblem(*name, record.given, RunCatalog(record.supportFolder), record.mode);
 }
 
 } // namespace
 
-std::string RefusalReason(const RefusedRun& run)
+std::string RefusalReason(const RunRecord& record, const CommandOutcome& outcome)
 {
     // The last box that answers for the end: the command's message, or its dialog; the
     // file dialogs that the dialog opens come and go before it closes.
-    const std::vector<ModalBox>& boxes = run.outcome->boxes;
+    const std::vector<ModalBox>& boxes = outcome.boxes;
     const auto last = std::find_if(boxes.rbegin(), boxes.rend(), [](const ModalBox& box) {
         return box.kind == "QMessageBox" || box.kind == "PlugInDialog";
     });
     if (last != boxes.rend() && last->kind == "QMessageBox")
         return kPlugin + " refused the conversion: " + last->text;
-    if (run.dialog)
+    if (record.dialog)
         return "the user cancelled " + kPlugin + "'s conversion dialog; nothing was converted";
-    const std::string problem = ParametersProblem(run);
+    const std::string problem = ParametersProblem(record);
     if (!problem.empty())
         return kPlugin + " refused the conversion: " + problem;
     return kPlugin + " refused the conversion without a message: the recorded parameters name no conversion profile "

@@ -6,25 +6,13 @@
 #pragma once
 
 #include "CommandRun.h"
+#include "RunRecord.h"
 
 #include <string>
 
 namespace orv::Host {
 
-struct RefusedRun {
-    enum class Given { Profile, Custom, Replay };
-
-    const CommandOutcome* outcome = nullptr;
-    // The parameters handed over (none for a dialog run without them), and by what.
-    const Descriptor* recorded = nullptr;
-    Given given = Given::Profile;
-    bool dialog = false;
-    // The document's colour mode before the run.
-    ColorMode mode = ColorMode::RGB;
-    std::string supportFolder;
-};
-
 // The reason, one sentence naming the plug-in ("ORV Dravelin refused the conversion: ...").
-std::string RefusalReason(const RefusedRun& run);
+std::string RefusalReason(const RunRecord& record, const CommandOutcome& outcome);
 
 } // namespace orv::Host

@@ -16,20 +16,21 @@ std::string Quoted(const std::string& text)
     return "\"" + text + "\"";
 }
 
-std::string ConversionProfileText(const RunSummary& summary)
+// The profile that the parameters handed back name.
+std::string ConversionProfileText(const std::optional<Descriptor>& parameters, const std::string& supportFolder)
 {
-    const auto* name = summary.parameters ? summary.parameters->Get<std::string>(FOUR_CHAR_ID("Pfnm")) : nullptr;
+    const auto* name = parameters ? parameters->Get<std::string>(FOUR_CHAR_ID("Pfnm")) : nullptr;
     if (!name)
         return "an unnamed conversion profile";
     std::string shown = *name;
     std::string description;
-    const auto* path = summary.parameters->Get<std::string>(FOUR_CHAR_ID("Ppth"));
+    const auto* path = parameters->Get<std::string>(FOUR_CHAR_ID("Ppth"));
     if (path && !path->empty()) {
         shown = *path;
         if (const std::optional<ConversionProfile> profile = ReadConversionProfile(*path))
             description = profile->description;
     } else {
-        const RunCatalog catalog(summary.supportFolder);
+        const RunCatalog catalog(supportFolder);
         if (const CatalogProfile* profile = catalog.Find(*name)) {
             shown = profile->fileName;
             description = profile->description;
@@ -44,25 +45,27 @@ std::string ModeText(const Document& document)
            ", " + std::to_string(document.Depth()) + " bits";
 }
 
-std::string DocumentProfileText(const RunSummary& summary, const Document& converted)
+std::string DocumentProfileText(const RunRecord& record, const Document& converted)
 {
     const std::optional<IccProfile>& profile = converted.Profile();
     if (!profile)
         return "The document carries no ICC profile";
-    const bool kept = summary.profileBefore && summary.profileBefore->bytes == profile->bytes;
+    const bool kept = record.profile && record.profile->bytes == profile->bytes;
     return (kept ? "The document keeps its ICC profile " : "The document's ICC profile is now ") +
            Quoted(profile->name);
 }
 
 } // namespace
 
-void PrintSummary(const RunSummary& summary, const Document& converted, std::ostream& out)
+void PrintSummary(const RunRecord& record, const CommandOutcome& outcome, const std::string& inputPath,
+                  const std::string& outputPath, std::ostream& out)
 {
-    const size_t layers = summary.layersConverted;
-    out << "Converted " << summary.inputPath << " into " << summary.outputPath << ": " << ModeText(converted) << ", "
-        << layers << (layers == 1 ? " layer" : " layers") << " converted with " << ConversionProfileText(summary)
-        << "\n";
-    out << DocumentProfileText(summary, converted);
+    const Document& converted = *outcome.document;
+    const size_t layers = outcome.filterRuns.size();
+    out << "Converted " << inputPath << " into " << outputPath << ": " << ModeText(converted) << ", " << layers
+        << (layers == 1 ? " layer" : " layers") << " converted with "
+        << ConversionProfileText(outcome.recorded, record.supportFolder) << "\n";
+    out << DocumentProfileText(record, converted);
     if (const auto* proof = converted.ProofSetup().Get<std::string>(TypeIDOf("profile")))
         out << "; proof colours " << Quoted(*proof);
     out << "\n";

@@ -9,11 +9,11 @@
 
 #include <iostream>
 
-// The plug-ins' Qt application leaks the screen of Qt 5.15's offscreen platform when it is
-// deleted, which LeakSanitizer reads when the sanitizers are built in.
+// The plug-ins' Qt application leaks the screen of Qt 5.15's offscreen and VNC platforms
+// when it is deleted, which LeakSanitizer reads when the sanitizers are built in.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
 {
-    return "leak:libqoffscreen.so\nleak:libfontconfig.so\n";
+    return "leak:libqoffscreen.so\nleak:libqvnc.so\nleak:libfontconfig.so\n";
 }
 
 int main(int argc, char** argv)
