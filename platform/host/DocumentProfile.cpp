@@ -12,15 +12,13 @@ namespace orv::Host {
 
 namespace {
 
+// The colour space by its ICC signature ("RGB ", "CMYK", "GRAY", "Lab "), trimmed.
 std::string SpaceName(cmsColorSpaceSignature space)
 {
-    switch (space) {
-    case cmsSigRgbData: return "RGB";
-    case cmsSigCmykData: return "CMYK";
-    case cmsSigGrayData: return "gray";
-    case cmsSigLabData: return "Lab";
-    default: return std::to_string(cmsChannelsOf(space)) + "-channel colour";
-    }
+    std::string name;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        name += static_cast<char>((static_cast<uint32_t>(space) >> shift) & 0xFF);
+    return name.substr(0, name.find_last_not_of(' ') + 1);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // orv-host convert as a user runs it, with the real plug-ins, scripts and Little CMS: the
 // bundled samples and generated layered documents converted as a direct Little CMS
-// transform converts their layers, layers left out byte for byte, flags as they were;
-// refusals with the command's box, writing nothing; recorded parameters replayed;
-// documents and command lines refused before the plug-ins load; About; the log.
+// transform converts their layers, layers left out byte for byte, flags as they were, and
+// the summary; refusals with their reasons and exit statuses, writing nothing (the
+// command's box, the parameters it cannot use, the downloader's failures, Cancel in the
+// dialog); recorded parameters replayed; documents and command lines refused before the
+// plug-ins load; help and version; About; the log on a terminal; a named support folder.
 #include "OrvHostConvertSupport.h"
 
 #include "Host/Descriptor.h"

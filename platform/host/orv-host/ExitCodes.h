@@ -8,20 +8,13 @@
 
 namespace orv::Host {
 
+// What each means, as --help says it, is the table in ExitCodes.cpp.
 enum class ExitCode : int {
-    // The document was converted (the filter's image written, About shown).
     Done = 0,
-    // The command refused the conversion or its user cancelled it; orv-host filter refused
-    // an image or a conversion profile that does not fit the case.
     Refused = 1,
-    // The command line cannot run as given.
     Usage = 2,
-    // A file the run reads is missing, cannot be read or is not what it must be: the
-    // document or one of its files, --custom, --replay, the filter's image.
     Unreadable = 3,
-    // The converted document or the recorded parameters cannot be written where asked.
     Unwritable = 4,
-    // The run failed: a plug-in did not load, a host call or a filter run failed.
     Failed = 5,
 };
 
