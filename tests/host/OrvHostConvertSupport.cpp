@@ -207,8 +207,11 @@ VncKeyboard::VncKeyboard(uint16_t port)
                          security[3] == 1 && WriteAll(_socket, &shared, 1) && ReadExactly(_socket, init, sizeof init);
     const uint32_t nameLength = uint32_t{init[20]} << 24 | uint32_t{init[21]} << 16 | uint32_t{init[22]} << 8 | init[23];
     std::string name(nameLength, '\0');
-    if (!greeted || !ReadExactly(_socket, name.data(), name.size()))
+    if (!greeted || !ReadExactly(_socket, name.data(), name.size())) {
         ADD_FAILURE() << "the VNC server on port " << port << " did not greet as RFB 3.3 does";
+        close(_socket);
+        _socket = -1;
+    }
 }
 
 VncKeyboard::~VncKeyboard()

@@ -71,6 +71,8 @@ public:
     VncKeyboard(const VncKeyboard&) = delete;
     VncKeyboard& operator=(const VncKeyboard&) = delete;
 
+    bool Connected() const { return _socket >= 0; }
+
     static constexpr uint32_t kEscape = 0xff1b;
     // Presses and releases the key (an X keysym); false once the server has gone.
     bool Press(uint32_t keysym);

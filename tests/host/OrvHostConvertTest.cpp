@@ -699,6 +699,9 @@ TEST_F(OrvHostConvert, SaysThatTheUserCancelledTheDialog)
     // Escape until the dialog has come up and taken it, and the run has ended.
     while (keyboard.Press(VncKeyboard::kEscape) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // A dialog that no key reached would wait for its user for ever.
+    if (!keyboard.Connected() || std::chrono::steady_clock::now() >= deadline)
+        run.Signal(SIGKILL);
     const ProgramResult result = run.Wait();
     EXPECT_EQ(result.exitCode, 1) << Printed(result);
     EXPECT_NE(result.output.find("box: PlugInDialog \"ORV Dravelin\""), std::string::npos) << result.output;

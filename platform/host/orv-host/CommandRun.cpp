@@ -16,6 +16,7 @@
 #include <cctype>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace orv::Host {
@@ -161,14 +162,17 @@ constexpr int kLogInterval = 50;
 CommandOutcome RunCommand(std::optional<Document> document, const CommandRunOptions& options, std::ostream& out)
 {
     RunProgress progress(out);
-    std::vector<RunLog> logs;
+    std::optional<RunLog> suiteLog;
+    std::optional<RunLog> downloadLog;
     if (!options.logFile.empty())
-        logs.emplace_back(options.logFile, SuiteLogLine, true);
+        suiteLog.emplace(options.logFile, SuiteLogLine, true);
     if (!options.downloadLogFile.empty())
-        logs.emplace_back(options.downloadLogFile, DownloadLogLine, options.printDownloadLog);
-    const auto poll = [&logs, &progress] {
-        for (RunLog& log : logs)
-            log.Poll(progress);
+        downloadLog.emplace(options.downloadLogFile, DownloadLogLine, options.printDownloadLog);
+    const auto poll = [&suiteLog, &downloadLog, &progress] {
+        for (std::optional<RunLog>* log : {&suiteLog, &downloadLog}) {
+            if (*log)
+                (*log)->Poll(progress);
+        }
     };
 
     WorkspaceOptions workspaceOptions;
@@ -211,8 +215,8 @@ CommandOutcome RunCommand(std::optional<Document> document, const CommandRunOpti
         outcome.boxes = boxes.Met();
     }
     poll();
-    if (!options.downloadLogFile.empty())
-        outcome.downloadLog = std::move(logs.back().Lines());
+    if (downloadLog)
+        outcome.downloadLog = std::move(downloadLog->Lines());
     outcome.filterRuns = workspace.FilterRuns();
     outcome.hostMessages = workspace.Messages();
     if (Document* after = workspace.FindDocument(id))
