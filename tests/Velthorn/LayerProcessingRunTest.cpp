@@ -170,7 +170,31 @@ const DocumentRow kDocuments[] = {
          d.SelectLayers({});
          d.Marquee() = Bounds{3, 5, 13, 19};
      },
-     {0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}},
+     {0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}},    // The run shows and unlocks the background to filter it: it must get both back.
+    {"flat, hidden, its pixels locked",
+     [](Document& d) {
+         d.LayerAt(0).visible = false;
+         d.LayerAt(0).locks.composite = true;
+     },
+     {0}, {0}, {0}, {0}},
+    {"flat, hidden, fully locked",
+     [](Document& d) {
+         d.LayerAt(0).visible = false;
+         d.LayerAt(0).locks.all = true;
+     },
+     {0}, {0}, {0}, {0}},
+    {"flat, hidden, its transparency locked",
+     [](Document& d) {
+         d.LayerAt(0).visible = false;
+         d.LayerAt(0).locks.transparency = true;
+     },
+     {0}, {0}, {0}, {0}},
+    {"flat, hidden, its position locked",
+     [](Document& d) {
+         d.LayerAt(0).visible = false;
+         d.LayerAt(0).locks.position = true;
+     },
+     {0}, {0}, {0}, {0}},
 };
 
 // A run of the table: the conversion case, its sample conversion profile, the run's
@@ -320,6 +344,9 @@ Document Expected(const Document& original, const DocumentRow& row, const RunRow
                          (!converted.empty() && (run.conversionCase == CaseCmykToRgb || run.replaceIcc));
     if (assigns)
         expected.Profile()->name = target;
+    // A flat document keeps no layer selected.
+    if (original.IsFlat())
+        expected.SelectLayers({});
     return expected;
 }
 
