@@ -9,10 +9,13 @@
 #include "ProfileCatalogFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <optional>
@@ -457,6 +460,21 @@ TEST_P(CatalogDocumentRow, YieldsTheEntriesBeforeItsFirstError)
 
 INSTANTIATE_TEST_SUITE_P(Rows, CatalogDocumentRow, testing::ValuesIn(kDocumentRows),
                          [](const testing::TestParamInfo<DocumentRow>& info) { return std::string(info.param.name); });
+
+// Pipes that nobody writes to under the catalogs' names read as no files, where an
+// ordinary open would wait; the custom catalog written takes the pipe's place.
+TEST_F(ProfileCatalogLoad, PipesAsTheCatalogFilesReadAsNoFiles)
+{
+    for (const QString& name : {kVendorCatalog, kCustomCatalog})
+        ASSERT_EQ(mkfifo(QFile::encodeName(files.SupportFile(name)).constData(), 0600), 0);
+    const CatalogEntryText adopted = files.AddSampleProfile("RGB2CMYK.vz4x", "new.vz4x");
+
+    const ProfileCatalog catalog(nullptr, nullptr);
+
+    EXPECT_EQ(Text(FileNames(catalog.GetRgbToCmykProfiles())), "new.vz4x");
+    EXPECT_TRUE(QFileInfo(files.SupportFile(kCustomCatalog)).isFile());
+    EXPECT_EQ(files.ReadSupportFile(kCustomCatalog).toStdString(), CatalogDocument({adopted}).toStdString());
+}
 
 TEST_F(ProfileCatalogLoad, AHugeCatalogIsReadWhole)
 {
