@@ -201,6 +201,9 @@ TEST_F(OrvHostConvert, RefusesWithItsReasonAndWritesNothing)
     fs::remove(support + "/Profiles/CMYK2CMYK.vz4x");
     fs::create_directories(Path("settings/ORV"));
     WriteText(Path("settings/ORV/PhotoShopPlugin.conf"), "[General]\nUseOnLine=false\n");
+    // And one whose custom catalog is a pipe that nobody writes to: read, it would wait.
+    fs::create_directory(Path("pipe-support"));
+    ASSERT_EQ(mkfifo(Path("pipe-support/CustomPluginData.xml").c_str(), 0600), 0);
 
     const std::vector<std::string> offline{"--offline", "--profile", "CMYK2CMYK.vz4x"};
     const auto custom = [](const std::string& path) { return std::vector<std::string>{"--offline", "--custom", path}; };
@@ -235,6 +238,11 @@ TEST_F(OrvHostConvert, RefusesWithItsReasonAndWritesNothing)
         // Refusals without a box: the recorded parameters name no profile for this document.
         {"a profile name that the catalog does not list", [](Document&) {},
          {"--offline", "--profile", "CMYK2CMKY.vz4x"}, "", "",
+         "the catalog has no profile \"CMYK2CMKY.vz4x\"; the closest it has: CMYK2CMYK.vz4x, CMYK2RGB.vz4x, "
+         "RGB2CMYK.vz4x",
+         ""},
+        {"a profile name unknown to a catalog with a pipe", [](Document&) {},
+         {"--offline", "--support", Path("pipe-support"), "--profile", "CMYK2CMKY.vz4x"}, "", "",
          "the catalog has no profile \"CMYK2CMKY.vz4x\"; the closest it has: CMYK2CMYK.vz4x, CMYK2RGB.vz4x, "
          "RGB2CMYK.vz4x",
          ""},

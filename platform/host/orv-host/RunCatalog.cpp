@@ -1,10 +1,15 @@
 // Reading the catalog documents by the catalog's rules: every token whose name is
 // "VZ4Profile" (letter case ignored), wherever it stands, is an entry; an entry counts
-// when it has all ten attributes; the first XML error ends the reading.
+// when it has all ten attributes; the first XML error ends the reading; only regular files
+// are read.
 #include "RunCatalog.h"
 
 #include <QFile>
 #include <QXmlStreamReader>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -19,12 +24,25 @@ const char* const kAttributes[] = {
     "ICCSourceDescription", "ICCSourceColorSpace", "ICCTargetURL", "ICCTargetDescription", "ICCTargetColorSpace",
 };
 
+// The bytes of a regular file; none for anything else, such as a pipe, whose read would wait.
+QByteArray ReadRegularFile(const std::string& path)
+{
+    const int handle = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0)
+        return {};
+    QFile file;
+    struct stat status {};
+    if (fstat(handle, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        close(handle);
+        return {};
+    }
+    return file.readAll();
+}
+
 void ReadEntries(const std::string& path, std::vector<CatalogProfile>& profiles)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QXmlStreamReader reader(&file);
+    QXmlStreamReader reader(ReadRegularFile(path));
     while (!reader.atEnd() && !reader.hasError()) {
         reader.readNext();
         if (reader.name().compare(QLatin1String("VZ4Profile"), Qt::CaseInsensitive) != 0)
