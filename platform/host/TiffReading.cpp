@@ -3,7 +3,7 @@
 // decoded on several workers, each into its own part of the planes.
 #include "Host/TiffDocument.h"
 
-#include "InstalledProfiles.h"
+#include "DocumentProfile.h"
 #include "ParallelWork.h"
 #include "TiffDescriptiveTags.h"
 #include "TiffFile.h"
@@ -392,9 +392,8 @@ TiffImage ReadTiffImage(const InputFile& file, const TiffReadLimits& limits, boo
     void* profileData = nullptr;
     if (TIFFGetField(tiff.get(), TIFFTAG_ICCPROFILE, &profileSize, &profileData) && profileSize > 0) {
         const auto* bytes = static_cast<const unsigned char*>(profileData);
-        IccProfile profile{{}, std::vector<unsigned char>(bytes, bytes + profileSize)};
-        profile.name = InstalledProfiles::DescriptionOf(profile.bytes);
-        image.document.Profile() = std::move(profile);
+        image.document.Profile() =
+            DocumentProfile({bytes, bytes + profileSize}, layout.mode, path + ": its embedded ICC profile");
     }
     return image;
 }

@@ -3,6 +3,7 @@
 // them, which names the option where it helps.
 #pragma once
 
+#include "ExitCodes.h"
 #include "Host/TiffDocument.h"
 
 #include <cstdint>
@@ -20,5 +21,18 @@ constexpr uint64_t kDefaultMemoryLimitMiB = TiffReadLimits().memoryBudget >> 20;
 void AddMemoryLimitOption(CLI::App& command, uint64_t& mebibytes, const char* help);
 TiffReadLimits ReadLimits(uint64_t mebibytes);
 std::string TooLargeText(const TiffImageTooLarge& error);
+
+// What the read gives; a failure to read ends the run as unreadable, with its reason.
+template <typename Read>
+decltype(auto) ReadWithinLimits(Read&& read)
+{
+    try {
+        return read();
+    } catch (const TiffImageTooLarge& error) {
+        throw RunError(ExitCode::Unreadable, TooLargeText(error));
+    } catch (const std::exception& error) {
+        throw RunError(ExitCode::Unreadable, error.what());
+    }
+}
 
 } // namespace orv::Host

@@ -2,6 +2,8 @@
 // descriptor files.
 #include "RecordedParameters.h"
 
+#include "ReadableFile.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,9 +40,8 @@ Descriptor RecordedDescriptor(const RecordedOptions& options)
 
 Descriptor ReadDescriptorFile(const std::string& path)
 {
+    RequireReadableFile(path);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        throw std::runtime_error(path + ": no such file");
     if (std::filesystem::file_size(path, error) > kMaxDescriptorBytes)
         throw std::runtime_error(path + ": larger than any recorded descriptor");
     std::ifstream file(path, std::ios::binary);
