@@ -201,16 +201,9 @@ TEST_F(OrvHostConvert, WritesBackTheLayersItDoesNotConvertSampleForSample)
         // Each layer's image holds file samples of both kinds: odd and even ones alike.
         std::vector<RawTiff> images;
         for (int position = 1; position <= 5; ++position) {
-            RawTiff image;
-            image.width = 24;
-            image.height = 16;
-            image.photometric = PHOTOMETRIC_SEPARATED;
-            image.samplesPerPixel = 4;
-            image.bits = 16;
+            RawTiff image = SpreadTiff(PHOTOMETRIC_SEPARATED, 16, 24, 16, static_cast<uint32_t>(position));
             image.compression = COMPRESSION_ADOBE_DEFLATE;
             image.rowsPerStrip = 5;
-            for (uint32_t i = 0; i < 24 * 16 * 4; ++i)
-                image.samples.push_back(static_cast<uint16_t>(i * 2654435761u >> (position + 8)));
             WriteRawTiff(Path("in-0" + std::to_string(position) + ".tif"), image);
             images.push_back(std::move(image));
         }
@@ -238,36 +231,10 @@ TEST_F(OrvHostConvert, WritesBackTheLayersItDoesNotConvertSampleForSample)
 // Tiled images convert as their striped copies do, and keep their tiles.
 TEST_F(OrvHostConvert, ConvertsTiledImagesAsTheirStripedCopies)
 {
-    struct Row {
-        uint16_t photometric;
-        uint16_t bits;
-        uint16_t compression;
-        uint16_t planar;
-    } const rows[] = {
-        {PHOTOMETRIC_SEPARATED, 8, COMPRESSION_LZW, PLANARCONFIG_CONTIG},
-        {PHOTOMETRIC_SEPARATED, 16, COMPRESSION_ADOBE_DEFLATE, PLANARCONFIG_SEPARATE},
-        {PHOTOMETRIC_RGB, 8, COMPRESSION_ADOBE_DEFLATE, PLANARCONFIG_SEPARATE},
-        {PHOTOMETRIC_RGB, 16, COMPRESSION_LZW, PLANARCONFIG_CONTIG},
-    };
-    for (const Row& row : rows) {
+    for (const SampleForm& row : TiledConversionForms()) {
+        SCOPED_TRACE(Describe(row));
         const bool cmyk = row.photometric == PHOTOMETRIC_SEPARATED;
-        SCOPED_TRACE(testing::Message() << (cmyk ? "CMYK " : "RGB ") << row.bits << " bits, compression "
-                                        << row.compression << (row.planar == PLANARCONFIG_SEPARATE ? ", planar" : ""));
-        RawTiff image;
-        image.width = 100;
-        image.height = 70;
-        image.photometric = row.photometric;
-        image.samplesPerPixel = cmyk ? 4 : 3;
-        image.bits = row.bits;
-        image.planar = row.planar;
-        image.compression = row.compression;
-        image.rowsPerStrip = 16;
-        for (uint32_t i = 0; i < image.width * image.height * image.samplesPerPixel; ++i)
-            image.samples.push_back(static_cast<uint16_t>(i * 40503u % (row.bits == 8 ? 256 : 65536)));
-        WriteRawTiff(Path("striped.tif"), image);
-        image.tileWidth = 32;
-        image.tileLength = 16;
-        WriteRawTiff(Path("tiled.tif"), image);
+        WriteStripedAndTiled(row, 100, 70, 32, 16, Path("striped.tif"), Path("tiled.tif"));
         const std::string profile = cmyk ? "CMYK2CMYK.vz4x" : "RGB2CMYK.vz4x";
         const ProgramResult striped = Convert({"--offline", "--profile", profile, Path("striped.tif"), Path("striped-out.tif")});
         const ProgramResult tiled = Convert({"--offline", "--profile", profile, Path("tiled.tif"), Path("tiled-out.tif")});

@@ -242,37 +242,11 @@ TEST_F(OrvHostFilter, WritesTheOutputInTheInputsForm)
 // A tiled image converts as its striped copy does, and its output keeps its tiles.
 TEST_F(OrvHostFilter, ConvertsTiledImagesAsTheirStripedCopies)
 {
-    struct Case {
-        uint16_t photometric;
-        uint16_t bits;
-        uint16_t compression;
-        uint16_t planar;
-    } const cases[] = {
-        {PHOTOMETRIC_SEPARATED, 8, COMPRESSION_LZW, PLANARCONFIG_CONTIG},
-        {PHOTOMETRIC_SEPARATED, 16, COMPRESSION_ADOBE_DEFLATE, PLANARCONFIG_SEPARATE},
-        {PHOTOMETRIC_RGB, 8, COMPRESSION_ADOBE_DEFLATE, PLANARCONFIG_SEPARATE},
-        {PHOTOMETRIC_RGB, 16, COMPRESSION_LZW, PLANARCONFIG_CONTIG},
-    };
     const std::string instruction = Instruction("invert");
-    for (const auto& c : cases) {
+    for (const SampleForm& c : TiledConversionForms()) {
+        SCOPED_TRACE(Describe(c));
         const bool cmyk = c.photometric == PHOTOMETRIC_SEPARATED;
-        SCOPED_TRACE(testing::Message() << (cmyk ? "CMYK " : "RGB ") << c.bits << " bits, compression " << c.compression
-                                        << (c.planar == PLANARCONFIG_SEPARATE ? ", planar" : ""));
-        RawTiff image;
-        image.width = 300;
-        image.height = 200;
-        image.photometric = c.photometric;
-        image.samplesPerPixel = cmyk ? 4 : 3;
-        image.bits = c.bits;
-        image.planar = c.planar;
-        image.compression = c.compression;
-        image.rowsPerStrip = 16;
-        for (uint32_t i = 0; i < image.width * image.height * image.samplesPerPixel; ++i)
-            image.samples.push_back(static_cast<uint16_t>(i * 40503u % (c.bits == 8 ? 256 : 65536)));
-        WriteRawTiff(folder.File("striped.tif"), image);
-        image.tileWidth = 64;
-        image.tileLength = 48;
-        WriteRawTiff(input, image);
+        WriteStripedAndTiled(c, 300, 200, 64, 48, folder.File("striped.tif"), input);
         const std::vector<std::string> conversion = {"--profile", instruction, "--case", cmyk ? "cmyk-to-cmyk" : "rgb-to-cmyk"};
         std::vector<std::string> striped = conversion, tiled = conversion;
         striped.insert(striped.end(), {folder.File("striped.tif"), folder.File("striped-out.tif")});

@@ -169,27 +169,12 @@ TEST(TiffDocument, ReadsSeparatePlanes)
     }
 }
 
-// An image of file samples that differ from pixel to pixel and plane to plane over the
-// depth's whole range, odd and even alike, in strips of 7 rows.
+// A spread image in strips of 7 rows.
 RawTiff SpreadImage(uint16_t photometric, uint16_t bits, uint32_t width, uint32_t height)
 {
-    RawTiff image;
-    image.width = width;
-    image.height = height;
-    image.photometric = photometric;
-    image.samplesPerPixel = photometric == PHOTOMETRIC_SEPARATED ? 4 : 3;
-    image.bits = bits;
+    RawTiff image = SpreadTiff(photometric, bits, width, height, 0);
     image.rowsPerStrip = 7;
-    const uint32_t range = bits == 8 ? 256 : 65536;
-    for (uint32_t i = 0; i < width * height * image.samplesPerPixel; ++i)
-        image.samples.push_back(static_cast<uint16_t>((i * 2654435761u >> 7) % range));
     return image;
-}
-
-std::string CaseName(uint16_t photometric, uint16_t bits, uint16_t compression, uint16_t planar)
-{
-    return std::string(photometric == PHOTOMETRIC_SEPARATED ? "CMYK " : "RGB ") + std::to_string(bits) +
-           " bits, compression " + std::to_string(compression) + (planar == PLANARCONFIG_SEPARATE ? ", planar" : "");
 }
 
 // Tiles at the image's edges reach beyond it; every tile is read into its place, in every
@@ -213,7 +198,7 @@ TEST(TiffDocument, ReadsTiledFilesAsTheirStripedCopies)
         {PHOTOMETRIC_RGB, 8, COMPRESSION_PACKBITS, PLANARCONFIG_CONTIG, 16, 128},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(CaseName(c.photometric, c.bits, c.compression, c.planar) + ", tiles of " +
+        SCOPED_TRACE(Describe({c.photometric, c.bits, c.compression, c.planar}) + ", tiles of " +
                      std::to_string(c.tileWidth) + " x " + std::to_string(c.tileLength));
         RawTiff image = SpreadImage(c.photometric, c.bits, 650, 410);
         image.compression = c.compression;
@@ -365,7 +350,7 @@ TEST(TiffDocument, WritesBackTheFileSamplesItKept)
         {PHOTOMETRIC_SEPARATED, PLANARCONFIG_SEPARATE, 48},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(CaseName(c.photometric, 16, COMPRESSION_ADOBE_DEFLATE, c.planar) +
+        SCOPED_TRACE(Describe({c.photometric, 16, COMPRESSION_ADOBE_DEFLATE, c.planar}) +
                      (c.tileWidth ? ", tiled" : ""));
         // Every 16-bit value in every plane.
         RawTiff image = SpreadImage(c.photometric, 16, 256, 256);

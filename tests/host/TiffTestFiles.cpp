@@ -84,6 +84,51 @@ void WriteRawTiff(const std::string& path, const RawTiff& image)
     }
 }
 
+std::string Describe(const SampleForm& form)
+{
+    return std::string(form.photometric == PHOTOMETRIC_SEPARATED ? "CMYK " : "RGB ") + std::to_string(form.bits) +
+           " bits, compression " + std::to_string(form.compression) +
+           (form.planar == PLANARCONFIG_SEPARATE ? ", planar" : "");
+}
+
+const std::vector<SampleForm>& TiledConversionForms()
+{
+    static const std::vector<SampleForm> forms = {
+        {PHOTOMETRIC_SEPARATED, 8, COMPRESSION_LZW, PLANARCONFIG_CONTIG},
+        {PHOTOMETRIC_SEPARATED, 16, COMPRESSION_ADOBE_DEFLATE, PLANARCONFIG_SEPARATE},
+        {PHOTOMETRIC_RGB, 8, COMPRESSION_ADOBE_DEFLATE, PLANARCONFIG_SEPARATE},
+        {PHOTOMETRIC_RGB, 16, COMPRESSION_LZW, PLANARCONFIG_CONTIG},
+    };
+    return forms;
+}
+
+RawTiff SpreadTiff(uint16_t photometric, uint16_t bits, uint32_t width, uint32_t height, uint32_t seed)
+{
+    RawTiff image;
+    image.width = width;
+    image.height = height;
+    image.photometric = photometric;
+    image.samplesPerPixel = photometric == PHOTOMETRIC_SEPARATED ? 4 : 3;
+    image.bits = bits;
+    const uint32_t range = bits == 8 ? 256 : 65536;
+    for (uint32_t i = 0; i < width * height * image.samplesPerPixel; ++i)
+        image.samples.push_back(static_cast<uint16_t>(((i + seed * 7919u) * 2654435761u >> 7) % range));
+    return image;
+}
+
+void WriteStripedAndTiled(const SampleForm& form, uint32_t width, uint32_t height, uint32_t tileWidth,
+                          uint32_t tileLength, const std::string& striped, const std::string& tiled)
+{
+    RawTiff image = SpreadTiff(form.photometric, form.bits, width, height, 0);
+    image.planar = form.planar;
+    image.compression = form.compression;
+    image.rowsPerStrip = 16;
+    WriteRawTiff(striped, image);
+    image.tileWidth = tileWidth;
+    image.tileLength = tileLength;
+    WriteRawTiff(tiled, image);
+}
+
 void WriteRawTiff(const std::string& path, uint16_t photometric, uint16_t samplesPerPixel, uint16_t bits,
                   const std::vector<uint16_t>& samples)
 {

@@ -30,6 +30,26 @@ struct RawTiff {
     std::function<void(TIFF*)> setUp;
 };
 void WriteRawTiff(const std::string& path, const RawTiff& image);
+// How an image holds its samples: colours, depth, compression and planes.
+struct SampleForm {
+    uint16_t photometric = PHOTOMETRIC_RGB;
+    uint16_t bits = 8;
+    uint16_t compression = COMPRESSION_NONE;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+};
+// "CMYK 16 bits, compression 8, planar", for a test's trace.
+std::string Describe(const SampleForm& form);
+// Tiled images of each kind once, for the tests that convert them as their striped copies:
+// 8 and 16 bits, CMYK and RGB, LZW and Deflate, interleaved and in planes.
+const std::vector<SampleForm>& TiledConversionForms();
+
+// An RGB (PHOTOMETRIC_RGB) or CMYK (PHOTOMETRIC_SEPARATED) image of samples that differ
+// from pixel to pixel and plane to plane over the depth's whole range, odd and even alike,
+// other ones for each seed.
+RawTiff SpreadTiff(uint16_t photometric, uint16_t bits, uint32_t width, uint32_t height, uint32_t seed);
+// A spread image of the form and size in strips of 16 rows, and its copy in tiles of the size.
+void WriteStripedAndTiled(const SampleForm& form, uint32_t width, uint32_t height, uint32_t tileWidth,
+                          uint32_t tileLength, const std::string& striped, const std::string& tiled);
 // A one-row image of the given interleaved samples.
 void WriteRawTiff(const std::string& path, uint16_t photometric, uint16_t samplesPerPixel, uint16_t bits,
                   const std::vector<uint16_t>& samples);
