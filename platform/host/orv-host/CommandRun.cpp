@@ -7,6 +7,7 @@
 #include "RunBoxes.h"
 
 #include "Host/AutomationPlugin.h"
+#include "Host/TerminalText.h"
 #include "Host/Workspace.h"
 
 #include <QTimer>
@@ -46,7 +47,7 @@ std::string TargetLayerName(Workspace& workspace)
     const Document* document = workspace.ActiveDocument();
     if (!document || document->IsFlat())
         return "the image";
-    return "\"" + document->LayerAt(document->TargetLayer()).name + "\"";
+    return "\"" + TerminalText(document->LayerAt(document->TargetLayer()).name) + "\"";
 }
 
 const PluginDescription& AutomationPluginOf(const Workspace& workspace, const std::string& folder)

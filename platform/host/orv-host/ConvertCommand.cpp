@@ -12,6 +12,7 @@
 
 #include "Host/PendingFile.h"
 #include "Host/StringIDs.h"
+#include "Host/TerminalText.h"
 #include "HostSDK/HostErrors.h"
 
 #include <CLI/CLI.hpp>
@@ -141,12 +142,13 @@ std::string ModeText(const Document& document)
 
 void PrintSummary(const ConvertCommandOptions& options, const Document& document, size_t layers)
 {
-    std::cout << "Converted " << options.inputPath << " into " << options.outputPath << ": " << ModeText(document)
+    std::cout << "Converted " << TerminalText(options.inputPath) << " into " << TerminalText(options.outputPath) << ": "
+              << ModeText(document)
               << ", " << layers << (layers == 1 ? " layer" : " layers") << " converted, profile ";
     const auto& profile = document.Profile();
-    std::cout << (profile ? "\"" + profile->name + "\"" : std::string("none"));
+    std::cout << (profile ? "\"" + TerminalText(profile->name) + "\"" : std::string("none"));
     if (const auto* proof = document.ProofSetup().Get<std::string>(TypeIDOf("profile")))
-        std::cout << ", proof colours \"" << *proof << "\"";
+        std::cout << ", proof colours \"" << TerminalText(*proof) << "\"";
     std::cout << "\n";
 }
 
@@ -246,7 +248,9 @@ CLI::App* ConvertCommand::AddTo(CLI::App& program, ConvertCommandOptions& option
         ->group(folders);
 
     convert->add_flag("--verbose", options.verbose, "Print the command's log lines and the host's messages");
-    AddMemoryLimitOption(*convert, options.memoryLimitMiB, "The memory in MiB that the document's pixels may take");
+    AddMemoryLimitOption(*convert, options.memoryLimitMiB,
+                         "The memory in MiB that the run may hold for the document's pixels (with their copies and "
+                         "the filter's output)");
     return convert;
 }
 
@@ -270,15 +274,14 @@ int ConvertCommand::Run() const
         std::optional<DocumentFile> input;
         std::unique_ptr<PendingDocumentFile> output;
         if (!options.about) {
-            input = ReadDocumentFile(options.inputPath, ReadLimits(options.memoryLimitMiB));
+            input = ReadDocumentFile(options.inputPath, ReadLimits(options.memoryLimitMiB),
+                                     ConvertAdmission(options.memoryLimitMiB));
             output = std::make_unique<PendingDocumentFile>(options.outputPath, *input);
         }
-        std::unique_ptr<PendingFile> recordFile;
-        if (!options.recordPath.empty()) {
-            if (output)
-                output->CheckOtherOutput(options.recordPath);
-            recordFile = std::make_unique<PendingFile>(options.recordPath);
-        }
+        // --about takes no --record: a record is an output of a document's run.
+        PendingFile* recordFile = nullptr;
+        if (!options.recordPath.empty())
+            recordFile = &output->AddOtherOutput(options.recordPath);
 
         RunFolders folders(options.folders);
         if (options.offline)
@@ -304,18 +307,18 @@ int ConvertCommand::Run() const
         CommandOutcome outcome = RunCommand(std::move(document), run, std::cout);
         if (options.verbose || outcome.result != noErr) {
             for (const std::string& message : outcome.hostMessages)
-                std::cout << "host: " << message << "\n";
+                std::cout << "host: " << TerminalText(message) << "\n";
         }
 
         const std::string plugin = "ORV Dravelin";
         if (outcome.result != noErr) {
-            std::cerr << "orv-host: " << FailureText(outcome, plugin) << "\n";
+            std::cerr << "orv-host: " << TerminalText(FailureText(outcome, plugin)) << "\n";
             return 1;
         }
         if (options.about)
             return 0;
         if (const std::string failure = FilterFailure(outcome); !failure.empty()) {
-            std::cerr << "orv-host: " << failure << "; nothing was written\n";
+            std::cerr << "orv-host: " << TerminalText(failure) << "; nothing was written\n";
             return 1;
         }
         if (!outcome.document)
@@ -327,18 +330,16 @@ int ConvertCommand::Run() const
         }
         output->Write(*outcome.document);
         output->Commit();
-        if (recordFile)
-            recordFile->Commit();
         PrintSummary(options, *outcome.document, outcome.filterRuns.size());
         return 0;
     } catch (const UsageError& error) {
-        std::cerr << "orv-host convert: " << error.what() << "\n";
+        std::cerr << "orv-host convert: " << TerminalText(error.what()) << "\n";
         return 2;
     } catch (const TiffImageTooLarge& error) {
-        std::cerr << "orv-host: " << TooLargeText(error) << "\n";
+        std::cerr << "orv-host: " << TerminalText(TooLargeText(error)) << "\n";
         return 1;
     } catch (const std::exception& error) {
-        std::cerr << "orv-host: " << error.what() << "\n";
+        std::cerr << "orv-host: " << TerminalText(error.what()) << "\n";
         return 1;
     }
 }

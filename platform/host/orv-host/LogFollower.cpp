@@ -1,6 +1,8 @@
 // Reading the log file from where the last poll stopped.
 #include "LogFollower.h"
 
+#include "Host/TerminalText.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -51,7 +53,7 @@ void LogFollower::Poll()
         const std::string message = WithoutStamp(_partial.substr(start, end - start));
         // The entry point writes a blank line before every call.
         if (message.find_first_not_of(' ') != std::string::npos)
-            _out << "log: " << message << std::endl;
+            _out << "log: " << TerminalText(message) << std::endl;
     }
     _partial.erase(0, start);
 }

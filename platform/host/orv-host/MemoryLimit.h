@@ -1,6 +1,7 @@
 // The option "--memory-limit" of the sub-commands that read images: the memory in MiB that
-// the pixels may take, the reading limits it makes and the message for an image beyond
-// them, which names the option where it helps.
+// the pixels may take (in a convert run, with all that the run holds for them), the
+// reading limits it makes and the message for an image beyond them, which names the
+// option where it helps.
 #pragma once
 
 #include "Host/TiffDocument.h"
@@ -19,6 +20,9 @@ constexpr uint64_t kDefaultMemoryLimitMiB = TiffReadLimits().memoryBudget >> 20;
 
 void AddMemoryLimitOption(CLI::App& command, uint64_t& mebibytes, const char* help);
 TiffReadLimits ReadLimits(uint64_t mebibytes);
+// What a convert run admits: documents for which it holds no more than the limit
+// (ConversionRunBytes), not only whose pixels fit it.
+DocumentAdmission ConvertAdmission(uint64_t mebibytes);
 std::string TooLargeText(const TiffImageTooLarge& error);
 
 } // namespace orv::Host

@@ -23,7 +23,8 @@ struct RecordedOptions {
 
 Descriptor RecordedDescriptor(const RecordedOptions& options);
 
-// Throws std::runtime_error for a file that holds no descriptor in its byte form.
+// Throws std::runtime_error for a file that holds no descriptor in its byte form, or that
+// is no regular file (a pipe is refused at once, not waited on).
 Descriptor ReadDescriptorFile(const std::string& path);
 void WriteDescriptorFile(const Descriptor& descriptor, PendingFile& file);
 
