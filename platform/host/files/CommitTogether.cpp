@@ -96,8 +96,10 @@ private:
 
 void CommitTogether(PendingFile& last, const std::vector<PendingFile*>& named, const std::vector<PendingFile*>& alongside)
 {
-    std::vector<PendingFile*> files(alongside);
-    files.insert(files.end(), named.begin(), named.end());
+    // The files that `last` does not name come after those it names, so that they seldom
+    // stand beside an old `last`: by then it is aside whenever one of its files was replaced.
+    std::vector<PendingFile*> files(named);
+    files.insert(files.end(), alongside.begin(), alongside.end());
     std::set<std::string> targets{last.Target()};
     std::set<std::string> folders;
     for (const PendingFile* file : files) {

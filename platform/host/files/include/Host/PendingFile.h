@@ -53,10 +53,10 @@ private:
 // a target goes aside under a temporary name before the new one takes its place, and
 // `last`'s old file goes aside before the first of `named` (the files it names) replaces
 // an old one, so that an old `last` never names a new file. A failed rename puts every
-// old file back and removes the new ones. `alongside` go in place first: they belong to
-// the commit but are not named by `last`. The folders are flushed before `last` is
-// renamed and after; throws std::runtime_error, after the renames only when the folder of
-// `last` cannot be flushed.
+// old file back and removes the new ones. `alongside` belong to the commit but are not
+// named by `last`; they go in place after `named`. The folders are flushed before `last`
+// is renamed and after; throws std::runtime_error, after the renames only when the folder
+// of `last` cannot be flushed.
 void CommitTogether(PendingFile& last, const std::vector<PendingFile*>& named,
                     const std::vector<PendingFile*>& alongside = {});
 
