@@ -87,7 +87,10 @@ TEST(PendingFileDeathTest, ASignalRemovesItAndEndsTheProcess)
             {
                 RemovePendingFilesOnSignals();
                 PendingFile first(target);
-                PendingFile second(folder.File("other.txt"));
+                // As many more as the layers of a large document.
+                std::vector<std::unique_ptr<PendingFile>> layers;
+                for (int layer = 1; layer <= 300; ++layer)
+                    layers.push_back(std::make_unique<PendingFile>(folder.File("out-" + std::to_string(layer) + ".tif")));
                 setenv("TMPDIR", folder.Path().c_str(), 1);
                 TemporaryFolder run("run-");
                 Fill(run);
@@ -96,23 +99,6 @@ TEST(PendingFileDeathTest, ASignalRemovesItAndEndsTheProcess)
             testing::KilledBySignal(signal), "");
         EXPECT_EQ(Entries(folder), 0u);
     }
-}
-
-TEST(PendingFileDeathTest, ASignalRemovesEveryPendingFile)
-{
-    GTEST_FLAG_SET(death_test_style, "fast");
-    orv::test::TemporaryFolder folder;
-    EXPECT_EXIT(
-        {
-            RemovePendingFilesOnSignals();
-            // As many as the layers of a large document.
-            std::vector<std::unique_ptr<PendingFile>> files;
-            for (int layer = 1; layer <= 300; ++layer)
-                files.push_back(std::make_unique<PendingFile>(folder.File("doc-" + std::to_string(layer) + ".tif")));
-            raise(SIGTERM);
-        },
-        testing::KilledBySignal(SIGTERM), "");
-    EXPECT_EQ(Entries(folder), 0u);
 }
 
 TEST(PendingFileDeathTest, ASignalDuringAFoldersRemovalStillRemovesIt)

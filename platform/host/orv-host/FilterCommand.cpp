@@ -237,7 +237,8 @@ int FilterCommand::Run() const
             std::cerr << "orv-host: no target ICC profile read from " << _options.profilePath << "; "
                       << _options.outputPath << " carries none\n";
         WriteTiffImage(document, OutputForm(image.form, _options), output);
-        output.Commit();
+        // On the disk, with its folder, before the run reports success.
+        CommitTogether(output, {});
         return 0;
     } catch (const TiffImageTooLarge& error) {
         std::cerr << "orv-host: " << TooLargeText(error) << "\n";
