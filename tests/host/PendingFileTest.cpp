@@ -149,14 +149,13 @@ TEST(PendingFileDeathTest, TheNextRunRemovesWhatAKilledRunLeft)
         },
         testing::KilledBySignal(SIGKILL), "");
     const std::set<std::string> kept = {std::filesystem::path(living.Path()).filename().string(),
-                                        // Not of the patterns: a name of the user's, a folder others may read.
+                                        // Not of the patterns: names of the user's, and a folder of
+                                        // the name that a program which does not lock its folders made.
                                         "run-backup", ".out.json.backup", "run-Ab12Cd", "out.json"};
     for (const char* name : {"run-backup", ".out.json.backup", "out.json"})
         orv::test::WriteText(folder.File(name), "");
     std::filesystem::create_directory(folder.File("run-Ab12Cd"));
-    std::filesystem::permissions(folder.File("run-Ab12Cd"), std::filesystem::perms::owner_all |
-                                                                  std::filesystem::perms::group_read |
-                                                                  std::filesystem::perms::group_exec);
+    std::filesystem::permissions(folder.File("run-Ab12Cd"), std::filesystem::perms::owner_all);
     // Another target's pending file, which a run holding its lock may still be writing.
     PendingFile other(folder.File("other.json"));
     // The killed run's folder, lock file and two pending files, and the other pending file.

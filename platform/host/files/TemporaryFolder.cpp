@@ -23,6 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kUniqueLength = 6;
+// Made in a folder once its lock is held: only folders that have it are ever taken for
+// ones that killed runs left, never a folder whose maker has yet to lock it, nor one that
+// a program without the lock made.
+constexpr char kLockedMarker[] = ".locked";
 
 bool IsMadeName(const std::string& name, const std::string& prefix)
 {
@@ -32,12 +36,13 @@ bool IsMadeName(const std::string& name, const std::string& prefix)
 }
 
 // The folder at the path locked, if no one holds it; -1 when someone does or it is not a
-// folder of ours as mkdtemp makes them.
+// folder of ours as this class makes them.
 int LockIfLeft(const std::string& path)
 {
-    struct stat status {};
+    struct stat status {}, marker {};
     if (lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid() ||
-        (status.st_mode & 07777) != 0700)
+        (status.st_mode & 07777) != 0700 || lstat((path + "/" + kLockedMarker).c_str(), &marker) != 0 ||
+        !S_ISREG(marker.st_mode))
         return -1;
     const int folder = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0)
@@ -73,24 +78,26 @@ TemporaryFolder::TemporaryFolder(const std::string& prefix)
     const fs::path folder = fs::absolute(base && *base ? base : "/tmp");
     RemoveLeftFolders(folder, prefix);
     const std::string pattern = (folder / (prefix + std::string(kUniqueLength, 'X'))).string();
-    for (;;) {
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (!mkdtemp(name.data()))
-            throw std::runtime_error("cannot make a temporary folder like " + pattern);
-        _path = name.data();
-        _registration = PendingFileRegistry::Add(_path, PendingFileRegistry::Kind::Folder);
-        // Held while the folder lives. Another run's removal of left folders may have
-        // taken the new folder before this lock: then it is gone, and another is made.
-        _lock = open(_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat locked {}, named {};
-        if (_lock >= 0 && flock(_lock, LOCK_EX) == 0 && fstat(_lock, &locked) == 0 &&
-            lstat(_path.c_str(), &named) == 0 && locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
-            break;
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data()))
+        throw std::runtime_error("cannot make a temporary folder like " + pattern);
+    _path = name.data();
+    _registration = PendingFileRegistry::Add(_path, PendingFileRegistry::Kind::Folder);
+    // Held while the folder lives, and then the folder marked as one that is locked.
+    _lock = open(_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int marker = _lock >= 0 && flock(_lock, LOCK_EX) == 0
+                           ? open((_path + "/" + kLockedMarker).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)
+                           : -1;
+    if (marker < 0) {
+        std::error_code ignored;
+        fs::remove_all(_path, ignored);
+        PendingFileRegistry::Remove(_registration);
         if (_lock >= 0)
             close(_lock);
-        PendingFileRegistry::Remove(_registration);
+        throw std::runtime_error("cannot lock the temporary folder " + _path);
     }
+    close(marker);
 }
 
 TemporaryFolder::~TemporaryFolder()

@@ -1,7 +1,8 @@
 // A folder of its own for a program's run, under TMPDIR (or /tmp): removed with all it
 // holds when it goes, and, like the pending files, when a signal ends the process (see
-// RemovePendingFilesOnSignals). It is locked (flock) while it lives, so that the folders
-// left by runs that were killed outright are told apart and removed by the next run.
+// RemovePendingFilesOnSignals). It is locked (flock) while it lives and holds the file
+// ".locked" to say so, so that the folders left by runs that were killed outright are told
+// apart and removed by the next run.
 #pragma once
 
 #include <string>
