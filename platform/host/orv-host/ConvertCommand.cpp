@@ -142,9 +142,9 @@ std::string ModeText(const Document& document)
 
 void PrintSummary(const ConvertCommandOptions& options, const Document& document, size_t layers)
 {
-    std::cout << "Converted " << TerminalText(options.inputPath) << " into " << TerminalText(options.outputPath) << ": "
-              << ModeText(document)
-              << ", " << layers << (layers == 1 ? " layer" : " layers") << " converted, profile ";
+    std::cout << "Converted " << TerminalText(options.inputPath) << " into " << TerminalText(options.outputPath)
+              << ": " << ModeText(document) << ", " << layers << (layers == 1 ? " layer" : " layers")
+              << " converted, profile ";
     const auto& profile = document.Profile();
     std::cout << (profile ? "\"" + TerminalText(profile->name) + "\"" : std::string("none"));
     if (const auto* proof = document.ProofSetup().Get<std::string>(TypeIDOf("profile")))
@@ -278,7 +278,7 @@ int ConvertCommand::Run() const
                                      ConvertAdmission(options.memoryLimitMiB));
             output = std::make_unique<PendingDocumentFile>(options.outputPath, *input);
         }
-        // --about takes no --record: a record is an output of a document's run.
+        // The record goes in place with the document (the command line keeps it from --about).
         PendingFile* recordFile = nullptr;
         if (!options.recordPath.empty())
             recordFile = &output->AddOtherOutput(options.recordPath);
