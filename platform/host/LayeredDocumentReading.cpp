@@ -3,10 +3,9 @@
 // its layers, within one memory budget for all of them.
 #include "Host/LayeredDocument.h"
 
+#include "DocumentProfile.h"
 #include "Host/RegularFile.h"
-#include "InstalledProfiles.h"
 #include "LayeredManifest.h"
-#include "LittleCmsOwners.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -51,16 +50,7 @@ fs::path Resolve(const fs::path& manifest, const fs::path& folder, const std::st
 IccProfile ReadProfile(const fs::path& manifest, const fs::path& path, ColorMode mode)
 {
     const std::string text = ReadRegularFile(path.string(), kMaxProfileBytes, "ICC profile");
-    IccProfile profile{{}, std::vector<unsigned char>(text.begin(), text.end())};
-    const auto opened = LittleCms::OpenProfile(profile.bytes.data(), profile.bytes.size());
-    if (!opened)
-        Fail(manifest, "profile: " + path.string() + " is no ICC profile");
-    const cmsColorSpaceSignature wanted = mode == ColorMode::RGB ? cmsSigRgbData : cmsSigCmykData;
-    if (cmsGetColorSpace(opened.get()) != wanted)
-        Fail(manifest, "profile: " + path.string() + " is no " + (mode == ColorMode::RGB ? "RGB" : "CMYK") +
-                           " profile, as the document's profile must be");
-    profile.name = InstalledProfiles::DescriptionOf(profile.bytes);
-    return profile;
+    return DocumentProfile({text.begin(), text.end()}, mode, manifest.string() + ": profile: " + path.string());
 }
 
 std::string Describe(ColorMode mode, int depth, int width, int height)

@@ -72,4 +72,17 @@ std::string TerminalText(std::string_view text)
     return shown;
 }
 
+std::string TerminalLines(std::string_view text)
+{
+    std::string shown;
+    for (size_t start = 0;;) {
+        const size_t end = text.find('\n', start);
+        shown += TerminalText(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos)
+            return shown;
+        shown += '\n';
+        start = end + 1;
+    }
+}
+
 } // namespace orv::Host

@@ -3,7 +3,7 @@
 // of a planar file in turn, since compressed strips are read from their start.
 #include "Host/TiffDocument.h"
 
-#include "InstalledProfiles.h"
+#include "DocumentProfile.h"
 #include "TiffDescriptiveTags.h"
 #include "TiffFile.h"
 #include "TiffSampleRows.h"
@@ -230,9 +230,8 @@ TiffImage ReadTiffImage(const std::string& path, const TiffReadLimits& limits, c
     void* profileData = nullptr;
     if (TIFFGetField(tiff.get(), TIFFTAG_ICCPROFILE, &profileSize, &profileData) && profileSize > 0) {
         const auto* bytes = static_cast<const unsigned char*>(profileData);
-        IccProfile profile{{}, std::vector<unsigned char>(bytes, bytes + profileSize)};
-        profile.name = InstalledProfiles::DescriptionOf(profile.bytes);
-        image.document.Profile() = std::move(profile);
+        image.document.Profile() =
+            DocumentProfile({bytes, bytes + profileSize}, layout.mode, path + ": its embedded ICC profile");
     }
     return image;
 }

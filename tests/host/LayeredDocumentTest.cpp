@@ -262,7 +262,7 @@ TEST_F(LayeredDocumentFiles, ReadsOnlyRegularFiles)
     fs::create_directory(Path("doc.json"));
     EXPECT_EQ(ReadRefusal(), Path("doc.json") + ": is a folder, not a manifest file");
     fs::remove(Path("doc.json"));
-    EXPECT_EQ(ReadRefusal(), Path("doc.json") + ": no such file");
+    EXPECT_EQ(ReadRefusal(), Path("doc.json") + ": no manifest file there");
 }
 
 TEST_F(LayeredDocumentFiles, RefusesFilesOutsideItsFolder)
@@ -314,6 +314,8 @@ TEST_F(LayeredDocumentFiles, RefusesFilesThatDoNotFitTheDocument)
     const std::vector<unsigned char> cmyk = CmykProfileBytes();
     std::ofstream(Path("cmyk.icc"), std::ios::binary).write(reinterpret_cast<const char*>(cmyk.data()), cmyk.size());
     WriteText(Path("text.icc"), "not a profile");
+    const std::vector<unsigned char> srgb = SrgbProfileBytes();
+    std::ofstream(Path("cut.icc"), std::ios::binary).write(reinterpret_cast<const char*>(srgb.data()), srgb.size() - 1);
     struct Row {
         const char* file;
         const char* profile;
@@ -325,6 +327,7 @@ TEST_F(LayeredDocumentFiles, RefusesFilesThatDoNotFitTheDocument)
         {"small.tif", nullptr, " is 8-bit RGB of 5 x 4 pixels; the document is 8-bit RGB of 6 x 4 pixels"},
         {"good.tif", "cmyk.icc", "profile: " + Path("cmyk.icc") + " is no RGB profile"},
         {"good.tif", "text.icc", "profile: " + Path("text.icc") + " is no ICC profile"},
+        {"good.tif", "cut.icc", "profile: " + Path("cut.icc") + " is no ICC profile: it is cut short"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);

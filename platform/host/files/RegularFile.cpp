@@ -49,7 +49,7 @@ std::string ReadRegularFile(const std::string& path, uint64_t limit, const std::
     const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            fail("no such file");
+            fail("no " + what + " file there");
         fail("cannot open the " + what + " file: " + std::strerror(errno));
     }
     struct stat status {};

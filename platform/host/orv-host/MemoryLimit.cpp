@@ -7,8 +7,9 @@ namespace orv::Host {
 
 void AddMemoryLimitOption(CLI::App& command, uint64_t& mebibytes, const char* help)
 {
-    command.add_option("--memory-limit", mebibytes, help)
-        ->check(CLI::Range(uint64_t{1}, uint64_t{1} << 24))
+    constexpr uint64_t kMost = uint64_t{1} << 24;
+    command.add_option("--memory-limit", mebibytes, std::string(help) + " (1 to " + std::to_string(kMost) + ")")
+        ->check(CLI::Range(uint64_t{1}, kMost))
         ->type_name("MIB")
         ->capture_default_str();
 }

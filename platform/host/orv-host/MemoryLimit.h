@@ -4,6 +4,7 @@
 // option where it helps.
 #pragma once
 
+#include "ExitCodes.h"
 #include "Host/TiffDocument.h"
 
 #include <cstdint>
@@ -24,5 +25,18 @@ TiffReadLimits ReadLimits(uint64_t mebibytes);
 // (ConversionRunBytes), not only whose pixels fit it.
 DocumentAdmission ConvertAdmission(uint64_t mebibytes);
 std::string TooLargeText(const TiffImageTooLarge& error);
+
+// What the read gives; a failure to read ends the run as unreadable, with its reason.
+template <typename Read>
+decltype(auto) ReadWithinLimits(Read&& read)
+{
+    try {
+        return read();
+    } catch (const TiffImageTooLarge& error) {
+        throw RunError(ExitCode::Unreadable, TooLargeText(error));
+    } catch (const std::exception& error) {
+        throw RunError(ExitCode::Unreadable, error.what());
+    }
+}
 
 } // namespace orv::Host

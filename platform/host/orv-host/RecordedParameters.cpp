@@ -2,6 +2,8 @@
 // descriptor files.
 #include "RecordedParameters.h"
 
+#include "ReadableFile.h"
+
 #include "Host/RegularFile.h"
 
 #include <filesystem>
@@ -38,6 +40,8 @@ Descriptor RecordedDescriptor(const RecordedOptions& options)
 
 Descriptor ReadDescriptorFile(const std::string& path)
 {
+    // Said as for every file the run reads; then read as what is there when it is opened.
+    RequireReadableFile(path);
     const std::string bytes = ReadRegularFile(path, kMaxDescriptorBytes, "recorded descriptor");
     std::optional<Descriptor> descriptor =
         Descriptor::FromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());

@@ -72,8 +72,8 @@ std::string Line(const ModalBox& box)
 
 } // namespace
 
-RunBoxes::RunBoxes(bool answer, std::ostream& out, std::function<void()> beforePrint)
-    : _answer(answer), _out(out), _beforePrint(std::move(beforePrint)), _watch([this](QWidget& widget) { Serve(widget); })
+RunBoxes::RunBoxes(bool answer, std::function<void(const std::string& line)> print)
+    : _answer(answer), _print(std::move(print)), _watch([this](QWidget& widget) { Serve(widget); })
 {
 }
 
@@ -91,8 +91,7 @@ void RunBoxes::Serve(QWidget& widget)
             box.text = LabelTexts(widget);
         box.answer = Answer(widget);
     }
-    _beforePrint();
-    _out << Line(box) << std::endl;
+    _print(Line(box));
     _met.push_back(std::move(box));
 }
 

@@ -10,5 +10,7 @@
 namespace orv::Host {
 
 std::string TerminalText(std::string_view text);
+// The same for a text of several lines, whose line breaks stay.
+std::string TerminalLines(std::string_view text);
 
 } // namespace orv::Host
