@@ -13,14 +13,13 @@
 #include "Host/Descriptor.h"
 #include "Host/LayeredDocument.h"
 #include "Host/TiffDocument.h"
-
-#include <lcms2.h>
 #include "ReferencePlanes.h"
 #include "SampleProfiles.h"
 #include "ScopedEnvironment.h"
 #include "TestPaths.h"
 #include "TextFiles.h"
 
+#include <lcms2.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -694,6 +693,34 @@ TEST_F(OrvHostConvert, ReplaysParametersOfAnyNumberOfKeys)
         Convert({"--offline", "--replay", Path("recorded.bin"), Path("in.json"), Path("out.json")});
     ASSERT_EQ(run.exitCode, 0) << Printed(run);
     EXPECT_NE(run.output.find("3 layers converted"), std::string::npos) << run.output;
+}
+
+// The command's last key read decides the Do It: missing or of another type, the run fails
+// and says which.
+TEST_F(OrvHostConvert, SaysWhatIsWrongWithTheParametersKey)
+{
+    WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
+    Descriptor missing;
+    missing.PutString(FOUR_CHAR_ID("Pfnm"), "CMYK2CMYK.vz4x");
+    for (const char* key : {"Ppth", "Incs", "Otcs"})
+        missing.PutString(FOUR_CHAR_ID(key), "");
+    for (const char* key : {"Ucpf", "Ricc", "Phdn", "Plkd"})
+        missing.PutBoolean(FOUR_CHAR_ID(key), false);
+    Descriptor wrong = missing;
+    wrong.PutInteger(FOUR_CHAR_ID("Upcr"), 1);
+    const std::pair<const Descriptor*, std::string> rows[] = {
+        {&missing, "a key of the parameters is missing (-2802)"},
+        {&wrong, "a key of the parameters holds a value of another type (-2803)"},
+    };
+    for (const auto& [descriptor, message] : rows) {
+        SCOPED_TRACE(message);
+        const std::vector<unsigned char> bytes = descriptor->ToBytes();
+        WriteText(Path("recorded.bin"), std::string(bytes.begin(), bytes.end()));
+        const ProgramResult run =
+            Convert({"--offline", "--replay", Path("recorded.bin"), Path("in.json"), Path("out.json")});
+        EXPECT_EQ(run.exitCode, 5) << Printed(run);
+        EXPECT_NE(run.errors.find("ORV Dravelin failed: " + message), std::string::npos) << run.errors;
+    }
 }
 
 // A profile description as a document may carry it: it would clear the screen.
