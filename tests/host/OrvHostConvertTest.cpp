@@ -674,21 +674,34 @@ TEST_F(OrvHostConvert, ALimitOnFileSizesLeavesNoFiles)
     EXPECT_EQ(Names(""), before);
 }
 
+// The parameters that --record saves for a catalog profile with every option off.
+Descriptor CatalogParameters(const char* profile)
+{
+    Descriptor parameters;
+    parameters.PutString(FOUR_CHAR_ID("Pfnm"), profile);
+    for (const char* key : {"Ppth", "Incs", "Otcs"})
+        parameters.PutString(FOUR_CHAR_ID(key), "");
+    for (const char* key : {"Ucpf", "Ricc", "Phdn", "Plkd", "Upcr"})
+        parameters.PutBoolean(FOUR_CHAR_ID(key), false);
+    return parameters;
+}
+
+// In the byte form that --record writes.
+void WriteDescriptor(const Descriptor& descriptor, const std::string& path)
+{
+    const std::vector<unsigned char> bytes = descriptor.ToBytes();
+    WriteText(path, std::string(bytes.begin(), bytes.end()));
+}
+
 // A recorded descriptor as large as the file may be, a key in every six bytes.
 TEST_F(OrvHostConvert, ReplaysParametersOfAnyNumberOfKeys)
 {
     WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
-    Descriptor recorded;
-    recorded.PutString(FOUR_CHAR_ID("Pfnm"), "CMYK2CMYK.vz4x");
-    for (const char* key : {"Ppth", "Incs", "Otcs"})
-        recorded.PutString(FOUR_CHAR_ID(key), "");
-    for (const char* key : {"Ucpf", "Ricc", "Phdn", "Plkd", "Upcr"})
-        recorded.PutBoolean(FOUR_CHAR_ID(key), false);
+    Descriptor recorded = CatalogParameters("CMYK2CMYK.vz4x");
     for (DescriptorKeyID key = 1; key <= 174000; ++key)
         recorded.PutBoolean(key, true);
-    const std::vector<unsigned char> bytes = recorded.ToBytes();
-    ASSERT_LT(bytes.size(), size_t{1} << 20);
-    WriteText(Path("recorded.bin"), std::string(bytes.begin(), bytes.end()));
+    ASSERT_LT(recorded.ToBytes().size(), size_t{1} << 20);
+    WriteDescriptor(recorded, Path("recorded.bin"));
     const ProgramResult run =
         Convert({"--offline", "--replay", Path("recorded.bin"), Path("in.json"), Path("out.json")});
     ASSERT_EQ(run.exitCode, 0) << Printed(run);
@@ -700,13 +713,12 @@ TEST_F(OrvHostConvert, ReplaysParametersOfAnyNumberOfKeys)
 TEST_F(OrvHostConvert, SaysWhatIsWrongWithTheParametersKey)
 {
     WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
+    Descriptor wrong = CatalogParameters("CMYK2CMYK.vz4x");
     Descriptor missing;
-    missing.PutString(FOUR_CHAR_ID("Pfnm"), "CMYK2CMYK.vz4x");
-    for (const char* key : {"Ppth", "Incs", "Otcs"})
-        missing.PutString(FOUR_CHAR_ID(key), "");
-    for (const char* key : {"Ucpf", "Ricc", "Phdn", "Plkd"})
-        missing.PutBoolean(FOUR_CHAR_ID(key), false);
-    Descriptor wrong = missing;
+    for (const auto& [key, value] : wrong.Items()) {
+        if (key != FOUR_CHAR_ID("Upcr"))
+            missing.PutValue(key, value);
+    }
     wrong.PutInteger(FOUR_CHAR_ID("Upcr"), 1);
     const std::pair<const Descriptor*, std::string> rows[] = {
         {&missing, "a key of the parameters is missing (-2802)"},
@@ -714,8 +726,7 @@ TEST_F(OrvHostConvert, SaysWhatIsWrongWithTheParametersKey)
     };
     for (const auto& [descriptor, message] : rows) {
         SCOPED_TRACE(message);
-        const std::vector<unsigned char> bytes = descriptor->ToBytes();
-        WriteText(Path("recorded.bin"), std::string(bytes.begin(), bytes.end()));
+        WriteDescriptor(*descriptor, Path("recorded.bin"));
         const ProgramResult run =
             Convert({"--offline", "--replay", Path("recorded.bin"), Path("in.json"), Path("out.json")});
         EXPECT_EQ(run.exitCode, 5) << Printed(run);
