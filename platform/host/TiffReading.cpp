@@ -211,7 +211,7 @@ void ReadPixels(TIFF* tiff, const Layout& layout, Layer& layer, const std::strin
 
 } // namespace
 
-TiffImage ReadTiffImage(const std::string& path, const TiffReadLimits& limits)
+TiffImage ReadTiffImage(const std::string& path, const TiffReadLimits& limits, const DocumentAdmission& admit)
 {
     Tiff::Messages messages;
     Tiff::File tiff = Tiff::Open(path, "r", messages, limits.memoryBudget);
@@ -220,6 +220,8 @@ TiffImage ReadTiffImage(const std::string& path, const TiffReadLimits& limits)
 
     const Layout layout = LayoutOf(tiff.get(), path, messages);
     CheckLimits(layout, limits, path);
+    if (admit)
+        admit(path, {layout.mode, layout.bits, static_cast<int>(layout.width), static_cast<int>(layout.height), 1});
     TiffImage image{Document(layout.mode, layout.bits, static_cast<int>(layout.width), static_cast<int>(layout.height), 0),
                     FormOf(tiff.get(), layout.bits)};
     ReadPixels(tiff.get(), layout, image.document.LayerAt(0), path, messages);
