@@ -543,10 +543,13 @@ TEST_F(OrvHostConvert, HelpAndVersionSayWhatItTakes)
 TEST_F(OrvHostConvert, ASignalRemovesTheRunsFoldersAndOutput)
 {
     WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
-    fs::create_directories(Path("support"));
     fs::create_directories(Path("tmp"));
-    // The run waits in reading the catalog: a pipe that nobody writes to.
-    ASSERT_EQ(mkfifo(Path("support/ConversionPluginData.xml").c_str(), 0600), 0);
+    // The run waits in the catalog's synchronisation: a proxy that takes the requests and
+    // never answers, for longer than the test waits.
+    const SilentPort silent;
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(silent.Port());
+    const ScopedEnvironment route("http_proxy", proxy.c_str());
+    const ScopedEnvironment secret("ORV_SECRET_KEY", "not a key");
     const ScopedEnvironment temporary("TMPDIR", Path("tmp").c_str());
     const auto runFolders = [this] {
         std::vector<std::string> names;
@@ -559,9 +562,10 @@ TEST_F(OrvHostConvert, ASignalRemovesTheRunsFoldersAndOutput)
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         const std::vector<std::string> before = Names("");
-        orv::test::RunningProgram run(ORV_HOST_PROGRAM, {"convert", "--offline", "--support", Path("support"),
-                                                         "--profile", "CMYK2CMYK.vz4x", Path("in.json"),
-                                                         Path("out.json")});
+        orv::test::RunningProgram run(ORV_HOST_PROGRAM,
+                                      {"convert", "--bucket-url", "http://orv-none.s3.eu-west-1.amazonaws.com",
+                                       "--access-key-id", "AKID", "--profile", "CMYK2CMYK.vz4x", Path("in.json"),
+                                       Path("out.json")});
         // The run's home is made once its temporary folder is known to the signal handler.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while ((runFolders().empty() || !fs::exists(Path("tmp/" + runFolders().front() + "/home"))) &&
