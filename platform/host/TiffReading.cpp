@@ -363,7 +363,8 @@ void ReadPixels(TIFF* tiff, const Tiff::Messages& messages, const InputFile& fil
 
 } // namespace
 
-TiffImage ReadTiffImage(const InputFile& file, const TiffReadLimits& limits, bool keepFileSamples)
+TiffImage ReadTiffImage(const InputFile& file, const TiffReadLimits& limits, bool keepFileSamples,
+                        const DocumentAdmission& admit)
 {
     const std::string& path = file.Path();
     Tiff::Messages messages;
@@ -374,6 +375,8 @@ TiffImage ReadTiffImage(const InputFile& file, const TiffReadLimits& limits, boo
     const Layout layout = LayoutOf(tiff.get(), path, messages);
     const bool rounding = keepFileSamples && layout.bits == 16;
     CheckLimits(layout, limits, rounding, path);
+    if (admit)
+        admit(path, {layout.mode, layout.bits, static_cast<int>(layout.width), static_cast<int>(layout.height), 1});
     TiffImage image{Document(layout.mode, layout.bits, static_cast<int>(layout.width), static_cast<int>(layout.height), 0),
                     FormOf(tiff.get(), layout)};
     Layer& layer = image.document.LayerAt(0);
@@ -398,9 +401,9 @@ TiffImage ReadTiffImage(const InputFile& file, const TiffReadLimits& limits, boo
     return image;
 }
 
-TiffImage ReadTiffImage(const std::string& path, const TiffReadLimits& limits)
+TiffImage ReadTiffImage(const std::string& path, const TiffReadLimits& limits, const DocumentAdmission& admit)
 {
-    return ReadTiffImage(InputFile::Open(path), limits, false);
+    return ReadTiffImage(InputFile::Open(path), limits, false, admit);
 }
 
 Document ReadTiffDocument(const std::string& path)

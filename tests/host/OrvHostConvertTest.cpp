@@ -4,9 +4,11 @@
 // files' own samples), flags as they were, tiled images as their striped copies, and the
 // summary; refusals with their reasons and exit statuses, writing nothing (the command's
 // box, the parameters it cannot use, the downloader's failures, Cancel in the dialog);
-// recorded parameters replayed; documents and command lines refused before the plug-ins
-// load, pipes among them; help and version; About; the log on a terminal; a named support
-// folder.
+// recorded parameters replayed, however many keys they hold; documents and command lines
+// refused before the plug-ins load, pipes among them, documents too large for the memory
+// limit by what they declare; one run at a time on an output, nothing left by a file-size
+// limit; texts of the document printed escaped; help and version; About; the log on a
+// terminal; a named support folder.
 #include "OrvHostConvertSupport.h"
 
 #include "Host/Descriptor.h"
@@ -19,6 +21,7 @@
 #include "TextFiles.h"
 #include "TiffTestFiles.h"
 
+#include <lcms2.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -616,10 +619,13 @@ TEST_F(OrvHostConvert, HelpAndVersionSayWhatItTakes)
 TEST_F(OrvHostConvert, ASignalRemovesTheRunsFoldersAndOutput)
 {
     WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
-    fs::create_directories(Path("support"));
     fs::create_directories(Path("tmp"));
-    // The run waits in reading the catalog: a pipe that nobody writes to.
-    ASSERT_EQ(mkfifo(Path("support/ConversionPluginData.xml").c_str(), 0600), 0);
+    // The run waits in the catalog's synchronisation: a proxy that takes the requests and
+    // never answers, for longer than the test waits.
+    const SilentPort silent;
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(silent.Port());
+    const ScopedEnvironment route("http_proxy", proxy.c_str());
+    const ScopedEnvironment secret("ORV_SECRET_KEY", "not a key");
     const ScopedEnvironment temporary("TMPDIR", Path("tmp").c_str());
     const auto runFolders = [this] {
         std::vector<std::string> names;
@@ -632,9 +638,10 @@ TEST_F(OrvHostConvert, ASignalRemovesTheRunsFoldersAndOutput)
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         const std::vector<std::string> before = Names("");
-        orv::test::RunningProgram run(ORV_HOST_PROGRAM, {"convert", "--offline", "--support", Path("support"),
-                                                         "--profile", "CMYK2CMYK.vz4x", Path("in.json"),
-                                                         Path("out.json")});
+        orv::test::RunningProgram run(ORV_HOST_PROGRAM,
+                                      {"convert", "--bucket-url", "http://orv-none.s3.eu-west-1.amazonaws.com",
+                                       "--access-key-id", "AKID", "--profile", "CMYK2CMYK.vz4x", Path("in.json"),
+                                       Path("out.json")});
         // The run's home is made once its temporary folder is known to the signal handler.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while ((runFolders().empty() || !fs::exists(Path("tmp/" + runFolders().front() + "/home"))) &&
@@ -647,6 +654,189 @@ TEST_F(OrvHostConvert, ASignalRemovesTheRunsFoldersAndOutput)
         EXPECT_EQ(runFolders(), std::vector<std::string>{});
         EXPECT_EQ(Names(""), before);
     }
+}
+
+// A manifest of a few hundred bytes that declares far more than the memory limit allows is
+// refused by what it declares, before the process takes the memory.
+TEST_F(OrvHostConvert, RefusesWhatTheMemoryLimitCannotHoldBeforeTakingIt)
+{
+    WriteText(Path("big.json"), R"({"format": "orv-layered-document", "version": 1, "mode": "RGB", "depth": 16,
+        "width": 20000, "height": 20000, "layers": [{"name": "Curves", "kind": "adjustment"}]})");
+    const ProgramResult run =
+        Convert({"--offline", "--profile", "RGB2CMYK.vz4x", "--memory-limit", "100", Path("big.json"), Path("out.json")});
+    EXPECT_EQ(run.exitCode, 3) << Printed(run);
+    EXPECT_NE(run.errors.find("more than the memory limit of 100 MiB (--memory-limit raises the budget)"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_LT(run.peakMemoryKiB, 100 * 1024);
+
+    // Far beyond any limit: refused as well, not ended by the allocation.
+    std::string huge = ReadText(Path("big.json"));
+    for (size_t at; (at = huge.find("20000")) != std::string::npos;)
+        huge.replace(at, 5, "300000");
+    WriteText(Path("big.json"), huge);
+    const ProgramResult beyond = Convert({"--offline", "--profile", "RGB2CMYK.vz4x", Path("big.json"), Path("out.json")});
+    EXPECT_EQ(beyond.exitCode, 3) << Printed(beyond);
+    EXPECT_NE(beyond.errors.find("more than the memory limit of 4096 MiB"), std::string::npos) << beyond.errors;
+    EXPECT_FALSE(fs::exists(Path("out.json")));
+}
+
+TEST_F(OrvHostConvert, WritesNoOutputThatAnotherRunIsWriting)
+{
+    WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
+    const std::vector<std::string> before = Names("");
+    {
+        // This process writes it, as another run would.
+        const PendingLayeredDocument writing(Path("out.json"));
+        const ProgramResult run =
+            Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", Path("in.json"), Path("out.json")});
+        EXPECT_EQ(run.exitCode, 4) << Printed(run);
+        EXPECT_NE(run.errors.find("cannot write " + Path("out.json") + ": another run is writing it"), std::string::npos)
+            << run.errors;
+    }
+    EXPECT_EQ(Names(""), before);
+    const ProgramResult after = Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", Path("in.json"), Path("out.json")});
+    EXPECT_EQ(after.exitCode, 0) << Printed(after);
+}
+
+// Outputs and records that cannot be written leave nothing, and what is read must be a file.
+TEST_F(OrvHostConvert, WritesNothingWhereAnOutputCannotGo)
+{
+    WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
+    fs::create_directory(Path("folder.json"));
+    fs::create_directory(Path("folder.bin"));
+    ASSERT_EQ(mkfifo(Path("pipe.bin").c_str(), 0600), 0);
+    const std::vector<std::string> before = Names("");
+    struct Row {
+        std::vector<std::string> options;
+        std::string output;
+        int exitCode;
+        std::string message;
+    };
+    const Row rows[] = {
+        {{"--profile", "CMYK2CMYK.vz4x"}, Path("folder.json"), 4,
+         "cannot write " + Path("folder.json") + ": a folder is there"},
+        {{"--profile", "CMYK2CMYK.vz4x", "--record", Path("folder.bin")}, Path("out.json"), 4,
+         "cannot write " + Path("folder.bin") + ": a folder is there"},
+        {{"--replay", Path("pipe.bin")}, Path("out.json"), 3, Path("pipe.bin") + ": not a file"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.message);
+        std::vector<std::string> arguments{"--offline"};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        arguments.insert(arguments.end(), {Path("in.json"), row.output});
+        const ProgramResult run = Convert(arguments);
+        EXPECT_EQ(run.exitCode, row.exitCode) << Printed(run);
+        EXPECT_NE(run.errors.find(row.message), std::string::npos) << run.errors;
+        EXPECT_EQ(Names(""), before);
+    }
+}
+
+// Beyond the file-size limit (SIGXFSZ) a run ends with its message and removes its files.
+TEST_F(OrvHostConvert, ALimitOnFileSizesLeavesNoFiles)
+{
+    // Samples that no compression makes smaller: the image takes 4.9 MB.
+    Document image(ColorMode::CMYK, 16, 1024, 600, 0);
+    uint32_t state = 1;
+    for (PixelPlane& plane : image.LayerAt(0).planes)
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
+                plane.SetSample(x, y, static_cast<uint16_t>((state = state * 1664525u + 1013904223u) >> 17));
+    image.Profile() = orv::test::SampleIccProfile(ColorMode::CMYK);
+    WriteTiffDocument(image, Path("in.tif"));
+    const std::vector<std::string> before = Names("");
+    // 4 MiB, above every file the run writes besides its output.
+    const ProgramResult run = orv::test::RunProgram(
+        "/bin/sh", {"-c", "ulimit -f 8192 && exec \"$0\" \"$@\"", ORV_HOST_PROGRAM, "convert", "--offline", "--profile",
+                    "CMYK2CMYK.vz4x", Path("in.tif"), Path("out.tif")});
+    EXPECT_EQ(run.exitCode, 4) << Printed(run);
+    EXPECT_NE(run.errors.find(Path("out.tif") + ": cannot write"), std::string::npos) << run.errors;
+    EXPECT_EQ(Names(""), before);
+}
+
+// The parameters that --record saves for a catalog profile with every option off.
+Descriptor CatalogParameters(const char* profile)
+{
+    Descriptor parameters;
+    parameters.PutString(FOUR_CHAR_ID("Pfnm"), profile);
+    for (const char* key : {"Ppth", "Incs", "Otcs"})
+        parameters.PutString(FOUR_CHAR_ID(key), "");
+    for (const char* key : {"Ucpf", "Ricc", "Phdn", "Plkd", "Upcr"})
+        parameters.PutBoolean(FOUR_CHAR_ID(key), false);
+    return parameters;
+}
+
+// In the byte form that --record writes.
+void WriteDescriptor(const Descriptor& descriptor, const std::string& path)
+{
+    const std::vector<unsigned char> bytes = descriptor.ToBytes();
+    WriteText(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// A recorded descriptor as large as the file may be, a key in every six bytes.
+TEST_F(OrvHostConvert, ReplaysParametersOfAnyNumberOfKeys)
+{
+    WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
+    Descriptor recorded = CatalogParameters("CMYK2CMYK.vz4x");
+    for (DescriptorKeyID key = 1; key <= 174000; ++key)
+        recorded.PutBoolean(key, true);
+    ASSERT_LT(recorded.ToBytes().size(), size_t{1} << 20);
+    WriteDescriptor(recorded, Path("recorded.bin"));
+    const ProgramResult run =
+        Convert({"--offline", "--replay", Path("recorded.bin"), Path("in.json"), Path("out.json")});
+    ASSERT_EQ(run.exitCode, 0) << Printed(run);
+    EXPECT_NE(run.output.find("3 layers converted"), std::string::npos) << run.output;
+}
+
+// The command's last key read decides the Do It: missing or of another type, the run fails
+// and says which.
+TEST_F(OrvHostConvert, SaysWhatIsWrongWithTheParametersKey)
+{
+    WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
+    Descriptor wrong = CatalogParameters("CMYK2CMYK.vz4x");
+    Descriptor missing;
+    for (const auto& [key, value] : wrong.Items()) {
+        if (key != FOUR_CHAR_ID("Upcr"))
+            missing.PutValue(key, value);
+    }
+    wrong.PutInteger(FOUR_CHAR_ID("Upcr"), 1);
+    const std::pair<const Descriptor*, std::string> rows[] = {
+        {&missing, "a key of the parameters is missing (-2802)"},
+        {&wrong, "a key of the parameters holds a value of another type (-2803)"},
+    };
+    for (const auto& [descriptor, message] : rows) {
+        SCOPED_TRACE(message);
+        WriteDescriptor(*descriptor, Path("recorded.bin"));
+        const ProgramResult run =
+            Convert({"--offline", "--replay", Path("recorded.bin"), Path("in.json"), Path("out.json")});
+        EXPECT_EQ(run.exitCode, 5) << Printed(run);
+        EXPECT_NE(run.errors.find("ORV Dravelin failed: " + message), std::string::npos) << run.errors;
+    }
+}
+
+// A profile description as a document may carry it: it would clear the screen.
+TEST_F(OrvHostConvert, PrintsTheDocumentsTextsEscaped)
+{
+    Document document = LayersDocument(ColorMode::CMYK, 8);
+    const IccProfile& sample = *document.Profile();
+    cmsHPROFILE profile = cmsOpenProfileFromMem(sample.bytes.data(), static_cast<cmsUInt32Number>(sample.bytes.size()));
+    ASSERT_NE(profile, nullptr);
+    cmsMLU* text = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(text, "en", "US", "Press\x1b[2J\x07");
+    cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
+    cmsMLUfree(text);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::vector<unsigned char> bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    document.Profile() = IccProfile{"", bytes};
+    WriteLayered(document, "in.json");
+
+    const ProgramResult run = Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", Path("in.json"), Path("out.json")});
+    ASSERT_EQ(run.exitCode, 0) << Printed(run);
+    EXPECT_NE(run.output.find("profile \"Press\\x1b[2J\\x07\""), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
 }
 
 TEST_F(OrvHostConvert, AnswersItsBoxesOffscreenWithoutADisplay)

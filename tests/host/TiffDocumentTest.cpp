@@ -368,7 +368,7 @@ TEST(TiffDocument, WritesBackTheFileSamplesItKept)
             return ReadRawSamples(folder.File("out.tif"));
         };
 
-        TiffImage kept = ReadTiffImage(InputFile::Open(folder.File("in.tif")), TiffReadLimits(), true);
+        TiffImage kept = ReadTiffImage(InputFile::Open(folder.File("in.tif")), TiffReadLimits(), true, {});
         EXPECT_EQ(write(kept), image.samples);
         const TiffImage plain = ReadTiffImage(folder.File("in.tif"), TiffReadLimits());
         EXPECT_TRUE(plain.document.LayerAt(0).planes == kept.document.LayerAt(0).planes);
@@ -399,7 +399,7 @@ TEST(TiffDocument, WritesBackTheFileSamplesItKept)
         Document document(ColorMode::CMYK, depth, 64, 32, 0);
         FillPattern(document, 0);
         WriteTiffDocument(document, folder.File("host.tif"));
-        EXPECT_FALSE(ReadTiffImage(InputFile::Open(folder.File("host.tif")), TiffReadLimits(), true)
+        EXPECT_FALSE(ReadTiffImage(InputFile::Open(folder.File("host.tif")), TiffReadLimits(), true, {})
                          .document.LayerAt(0)
                          .fileRounding)
             << depth;

@@ -7,6 +7,7 @@
 #include "RunBoxes.h"
 
 #include "Host/AutomationPlugin.h"
+#include "Host/TerminalText.h"
 #include "Host/Workspace.h"
 
 #include <QTimer>
@@ -94,7 +95,7 @@ std::string SuiteLogLine(const std::string& line)
     const size_t end = line.find(kStampEnd);
     const std::string message = end == std::string::npos ? line : line.substr(end + sizeof kStampEnd - 1);
     // The entry point writes a blank line before every call.
-    return message.find_first_not_of(' ') == std::string::npos ? "" : "log: " + message;
+    return message.find_first_not_of(' ') == std::string::npos ? "" : "log: " + TerminalText(message);
 }
 
 // Each entry starts with the download's date and time, which the terminal's user has.
@@ -115,7 +116,7 @@ std::string DownloadLogLine(const std::string& line)
 {
     if (line.find_first_not_of(' ') == std::string::npos || IsDateLine(line))
         return "";
-    return "download: " + line;
+    return "download: " + TerminalText(line);
 }
 
 // The layer that a filter run works on: the active document's target layer.
@@ -124,7 +125,7 @@ std::string TargetLayerName(Workspace& workspace)
     const Document* document = workspace.ActiveDocument();
     if (!document || document->IsFlat())
         return "the image";
-    return "\"" + document->LayerAt(document->TargetLayer()).name + "\"";
+    return "\"" + TerminalText(document->LayerAt(document->TargetLayer()).name) + "\"";
 }
 
 const PluginDescription& AutomationPluginOf(const Workspace& workspace, const std::string& folder)

@@ -17,6 +17,7 @@
 
 #include "Host/PendingFile.h"
 #include "Host/StringIDs.h"
+#include "Host/TerminalText.h"
 #include "HostSDK/HostErrors.h"
 
 #include <CLI/CLI.hpp>
@@ -264,7 +265,9 @@ CLI::App* ConvertCommand::AddTo(CLI::App& program, ConvertCommandOptions& option
         ->group(folders);
 
     convert->add_flag("--verbose", options.verbose, "Print the command's log lines and the host's messages");
-    AddMemoryLimitOption(*convert, options.memoryLimitMiB, "The memory in MiB that the document's pixels may take");
+    AddMemoryLimitOption(*convert, options.memoryLimitMiB,
+                         "The memory in MiB that the run may hold for the document's pixels (with their copies and "
+                         "the filter's output)");
     return convert;
 }
 
@@ -290,20 +293,18 @@ int ConvertCommand::Run() const
         std::optional<DocumentFile> input;
         std::unique_ptr<PendingDocumentFile> output;
         if (!options.about) {
-            input = ReadWithinLimits(
-                [&] { return ReadDocumentFile(options.inputPath, ReadLimits(options.memoryLimitMiB)); });
+            input = ReadWithinLimits([&] {
+                return ReadDocumentFile(options.inputPath, ReadLimits(options.memoryLimitMiB),
+                                        ConvertAdmission(options.memoryLimitMiB));
+            });
             output = WithExitCode(ExitCode::Unwritable, [&] {
                 return std::make_unique<PendingDocumentFile>(options.outputPath, *input);
             });
         }
-        std::unique_ptr<PendingFile> recordFile;
-        if (!options.recordPath.empty()) {
-            recordFile = WithExitCode(ExitCode::Unwritable, [&] {
-                if (output)
-                    output->CheckOtherOutput(options.recordPath);
-                return std::make_unique<PendingFile>(options.recordPath);
-            });
-        }
+        // The record goes in place with the document (the command line keeps it from --about).
+        PendingFile* recordFile = nullptr;
+        if (!options.recordPath.empty())
+            recordFile = WithExitCode(ExitCode::Unwritable, [&] { return &output->AddOtherOutput(options.recordPath); });
 
         RunFolders folders(options.folders);
         RunSettings settings;
@@ -334,7 +335,7 @@ int ConvertCommand::Run() const
         CommandOutcome outcome = RunCommand(std::move(document), run, std::cout);
         if (options.verbose || outcome.result != noErr) {
             for (const std::string& message : outcome.hostMessages)
-                std::cout << "host: " << message << "\n";
+                std::cout << "host: " << TerminalText(message) << "\n";
         }
 
         const std::string plugin = "ORV Dravelin";
@@ -344,7 +345,7 @@ int ConvertCommand::Run() const
         if (outcome.result != noErr)
             throw RunError(ExitCode::Failed, plugin + " failed: " + ResultText(outcome.result) + downloads);
         if (!downloads.empty())
-            std::cerr << "orv-host: warning: the run went on after failed downloads:" << downloads << "\n";
+            std::cerr << "orv-host: warning: the run went on after failed downloads:" << TerminalLines(downloads) << "\n";
         if (options.about)
             return StatusOf(ExitCode::Done);
         if (const std::string failure = FilterFailure(outcome); !failure.empty())
@@ -358,19 +359,17 @@ int ConvertCommand::Run() const
                 WriteDescriptorFile(*outcome.recorded, *recordFile);
             output->Write(*outcome.document);
             output->Commit();
-            if (recordFile)
-                recordFile->Commit();
         });
         PrintSummary(record, outcome, options.inputPath, options.outputPath, std::cout);
         return StatusOf(ExitCode::Done);
     } catch (const RunError& error) {
         if (error.Code() == ExitCode::Usage)
-            std::cerr << "orv-host convert: " << error.what() << "; see orv-host convert --help\n";
+            std::cerr << "orv-host convert: " << TerminalLines(error.what()) << "; see orv-host convert --help\n";
         else
-            std::cerr << "orv-host: " << error.what() << "\n";
+            std::cerr << "orv-host: " << TerminalLines(error.what()) << "\n";
         return StatusOf(error.Code());
     } catch (const std::exception& error) {
-        std::cerr << "orv-host: " << error.what() << "\n";
+        std::cerr << "orv-host: " << TerminalLines(error.what()) << "\n";
         return StatusOf(ExitCode::Failed);
     }
 }

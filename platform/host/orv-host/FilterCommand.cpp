@@ -249,7 +249,8 @@ int FilterCommand::Run() const
                       << _options.outputPath << " carries none\n";
         WithExitCode(ExitCode::Unwritable, [&] {
             WriteTiffImage(document, OutputForm(image.form, _options), output);
-            output.Commit();
+            // On the disk, with its folder, before the run reports success.
+            CommitTogether(output, {});
         });
         return StatusOf(ExitCode::Done);
     } catch (const RunError& error) {

@@ -21,6 +21,24 @@ TiffReadLimits ReadLimits(uint64_t mebibytes)
     return limits;
 }
 
+DocumentAdmission ConvertAdmission(uint64_t mebibytes)
+{
+    return [mebibytes](const std::string& path, const DocumentShape& shape) {
+        const uint64_t held = ConversionRunBytes(shape);
+        if (held <= mebibytes << 20)
+            return;
+        const auto mib = [](uint64_t bytes) { return std::to_string((bytes + (uint64_t{1} << 20) - 1) >> 20) + " MiB"; };
+        throw TiffImageTooLarge(
+            TiffImageTooLarge::Limit::MemoryBudget,
+            path + ": converting the document (" + std::to_string(shape.width) + " x " + std::to_string(shape.height) +
+                " pixels, " + std::to_string(shape.depth) + "-bit " + (shape.mode == ColorMode::RGB ? "RGB" : "CMYK") +
+                ", " + (shape.layersWithPlanes == 0 ? std::string("no") : std::to_string(shape.layersWithPlanes)) +
+                (shape.layersWithPlanes == 1 ? " layer" : " layers") + " with pixels) holds up to " + mib(held) +
+                " (its pixels, their copy in the history state, the pixels moved between RGB and CMYK and the filter's "
+                "output), more than the memory limit of " + std::to_string(mebibytes) + " MiB");
+    };
+}
+
 std::string TooLargeText(const TiffImageTooLarge& error)
 {
     return std::string(error.what()) +

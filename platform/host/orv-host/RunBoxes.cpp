@@ -1,6 +1,8 @@
 // Printing and answering the run's boxes.
 #include "RunBoxes.h"
 
+#include "Host/TerminalText.h"
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
@@ -54,15 +56,17 @@ std::string Answer(QWidget& widget)
     return "closed";
 }
 
+// One line, whatever the box's texts hold.
 std::string Line(const ModalBox& box)
 {
-    std::string line = "box: " + (box.icon.empty() ? box.kind : box.icon) + " \"" + box.title + "\": " + box.text;
+    std::string line = "box: " + (box.icon.empty() ? box.kind : box.icon) + " \"" + TerminalText(box.title) +
+                       "\": " + TerminalText(box.text);
     line += " [";
     for (size_t i = 0; i < box.buttons.size(); ++i)
-        line += (i ? ", " : "") + box.buttons[i];
+        line += (i ? ", " : "") + TerminalText(box.buttons[i]);
     line += "]";
     if (!box.answer.empty())
-        line += " -> " + box.answer;
+        line += " -> " + TerminalText(box.answer);
     return line;
 }
 

@@ -6,14 +6,16 @@
 #include "RunCatalog.h"
 
 #include "Host/StringIDs.h"
+#include "Host/TerminalText.h"
 
 namespace orv::Host {
 
 namespace {
 
+// Document and profile texts, as a terminal may show them.
 std::string Quoted(const std::string& text)
 {
-    return "\"" + text + "\"";
+    return "\"" + TerminalText(text) + "\"";
 }
 
 // The profile that the parameters handed back name.
@@ -36,7 +38,7 @@ std::string ConversionProfileText(const std::optional<Descriptor>& parameters, c
             description = profile->description;
         }
     }
-    return shown + (description.empty() ? "" : " (" + Quoted(description) + ")");
+    return TerminalText(shown) + (description.empty() ? "" : " (" + Quoted(description) + ")");
 }
 
 std::string ModeText(const Document& document)
@@ -62,7 +64,8 @@ void PrintSummary(const RunRecord& record, const CommandOutcome& outcome, const 
 {
     const Document& converted = *outcome.document;
     const size_t layers = outcome.filterRuns.size();
-    out << "Converted " << inputPath << " into " << outputPath << ": " << ModeText(converted) << ", " << layers
+    out << "Converted " << TerminalText(inputPath) << " into " << TerminalText(outputPath) << ": " << ModeText(converted)
+        << ", " << layers
         << (layers == 1 ? " layer" : " layers") << " converted with "
         << ConversionProfileText(outcome.recorded, record.supportFolder) << "\n";
     out << DocumentProfileText(record, converted);

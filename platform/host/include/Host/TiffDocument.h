@@ -13,6 +13,7 @@
 #pragma once
 
 #include "Host/Document.h"
+#include "Host/DocumentMemory.h"
 #include "Host/InputFile.h"
 #include "Host/PendingFile.h"
 
@@ -78,12 +79,13 @@ struct TiffImage {
 // samples in strips or tiles, interleaved or in planes, one image a file; throws
 // std::runtime_error naming the file and what is wrong with it (also for a path that is
 // no regular file, without waiting on it), TiffImageTooLarge before anything is allocated
-// for an image beyond the limits.
-TiffImage ReadTiffImage(const std::string& path, const TiffReadLimits& limits);
+// for an image beyond the limits or that `admit` refuses.
+TiffImage ReadTiffImage(const std::string& path, const TiffReadLimits& limits, const DocumentAdmission& admit = {});
 // The same from an open file. keepFileSamples keeps in a 16-bit image's layer which file
 // sample each of its samples was read from (Layer::fileRounding, within the budget), so
 // that writing it back gives the file's own samples.
-TiffImage ReadTiffImage(const InputFile& file, const TiffReadLimits& limits, bool keepFileSamples);
+TiffImage ReadTiffImage(const InputFile& file, const TiffReadLimits& limits, bool keepFileSamples,
+                        const DocumentAdmission& admit);
 // Writes a flat RGB or CMYK document in the form into the pending file, which the caller
 // commits; throws std::runtime_error.
 void WriteTiffImage(const Document& document, const TiffFileForm& form, PendingFile& file);
