@@ -41,7 +41,7 @@ TEST(InputFile, OpensOnlyRegularFiles)
         std::string path;
         std::string message;
     } const cases[] = {
-        {folder.File("pipe.tif"), ": is a pipe (FIFO), not a file; only regular files are read"},
+        {folder.File("pipe.tif"), ": is a pipe, not a file; only regular files are read"},
         {folder.File("folder.tif"), ": is a folder, not a file; only regular files are read"},
         {"/dev/null", ": is a device, not a file; only regular files are read"},
         {folder.File("missing.tif"), ": cannot open the file (No such file or directory)"},
@@ -76,7 +76,7 @@ TEST(InputFile, OpensInsideItsFolderWithoutFollowingLinks)
                            " is opened through"},
         {"to-sub/deep.tif", "is reached through the symbolic link \"to-sub\""},
         {"../outside.tif", "leads out of its folder with \"..\""},
-        {"pipe.tif", "is a pipe (FIFO), not a file"},
+        {"pipe.tif", "is a pipe, not a file"},
         {"gone.tif", "cannot open the file (No such file or directory)"},
         {"top.tif/more.tif", "cannot open the file (Not a directory)"},
     };

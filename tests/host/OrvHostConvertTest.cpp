@@ -470,7 +470,7 @@ TEST_F(OrvHostConvert, RefusesDocumentsBeforeThePluginsLoad)
              std::to_string(cut.bytes.size() * 2) + " bytes, " + std::to_string(cut.bytes.size()) + " are there",
          "doc/cut-profile.tif"},
         {"a pipe as its image", manifest("pipe.tif"), "layers[0].file: \"pipe.tif\" is not a file"},
-        {"a pipe as the document", "", "doc/pipe-image.tif: is a pipe (FIFO), not a file", "doc/pipe-image.tif"},
+        {"a pipe as the document", "", "doc/pipe-image.tif: is a pipe, not a file", "doc/pipe-image.tif"},
     };
     for (const char* name : {"support", "home", "settings"})
         fs::create_directory(Path(name));

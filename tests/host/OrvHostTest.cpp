@@ -271,7 +271,7 @@ TEST_F(OrvHostFilter, RefusesAnInputThatIsNoFile)
     ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
     const ProgramResult result = Filter({"--profile", Instruction("invert"), input, output});
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_NE(result.errors.find(input + ": is a pipe (FIFO), not a file"), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find(input + ": is a pipe, not a file"), std::string::npos) << result.errors;
     EXPECT_FALSE(std::filesystem::exists(output));
 }
 

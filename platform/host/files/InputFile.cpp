@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -21,21 +22,6 @@ namespace {
     throw std::runtime_error(path + ": " + what);
 }
 
-std::string KindOf(mode_t mode)
-{
-    if (S_ISFIFO(mode))
-        return "a pipe (FIFO)";
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISLNK(mode))
-        return "a symbolic link";
-    return "no regular file";
-}
-
 // The open descriptor, once it is known to be a regular file, with its size.
 uint64_t RegularFileSize(int descriptor, const std::string& path)
 {
@@ -43,7 +29,7 @@ uint64_t RegularFileSize(int descriptor, const std::string& path)
     if (fstat(descriptor, &status) != 0)
         Fail(path, std::string("cannot read what the file is (") + std::strerror(errno) + ")");
     if (!S_ISREG(status.st_mode))
-        Fail(path, "is " + KindOf(status.st_mode) + ", not a file; only regular files are read");
+        Fail(path, std::string("is ") + KindOfFile(status.st_mode) + ", not a file; only regular files are read");
     // Reads of a regular file never wait anyway; the flag goes so that nothing else meets
     // a descriptor it did not expect.
     fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
@@ -79,6 +65,17 @@ std::vector<std::string> PartsOf(const std::string& relative, const std::string&
 }
 
 } // namespace
+
+const char* KindOfFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "a device";
+}
 
 OwnedDescriptor::OwnedDescriptor(OwnedDescriptor&& other) noexcept : _descriptor(std::exchange(other._descriptor, -1))
 {

@@ -5,10 +5,16 @@
 // by position, so that readers on several threads share one descriptor.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 
 namespace orv::Host {
+
+// What a file is that is no regular file, by its mode: "a folder", "a pipe", "a socket"
+// or "a device".
+const char* KindOfFile(mode_t mode);
 
 // A descriptor with one owner, which closes it.
 class OwnedDescriptor {
