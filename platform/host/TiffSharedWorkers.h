@@ -1,7 +1,7 @@
 // The TIFF reader and writer on workers that several files share: the layered document's
 // files, read and written at once, take the workers for their strips from one pool, so
 // that the document holds no more processors and bytes in flight than its pool allows.
-// The functions of Host/TiffDocument.h do the same on a pool of their own for each file.
+// The functions of Host/TiffDocument.h read and write a file on a pool of its own.
 #pragma once
 
 #include "Host/TiffDocument.h"
@@ -13,7 +13,9 @@ namespace orv::Host {
 // bytes in flight (the limits' budget holds the pixels).
 TiffImage ReadTiffImage(const InputFile& file, const TiffReadLimits& limits, bool keepFileSamples, WorkerPool& pool);
 
-// As WriteTiffLayer of Host/TiffDocument.h.
+// Writes the pixels of one layer of a layered document as a TIFF image of the document's
+// mode, depth and size, with the document's profile, its samples as its file held them
+// where it keeps them; throws std::runtime_error, also for a layer without pixels.
 void WriteTiffLayer(const Document& document, int index, const TiffFileForm& form, PendingFile& file, WorkerPool& pool);
 
 } // namespace orv::Host

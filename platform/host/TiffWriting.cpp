@@ -355,11 +355,6 @@ void WriteTiffImage(const Document& document, const TiffFileForm& form, PendingF
     WriteLayerImage(document, document.LayerAt(0), form, file, nullptr);
 }
 
-void WriteTiffLayer(const Document& document, int index, const TiffFileForm& form, PendingFile& file)
-{
-    WriteLayerImage(document, document.LayerAt(index), form, file, nullptr);
-}
-
 void WriteTiffLayer(const Document& document, int index, const TiffFileForm& form, PendingFile& file, WorkerPool& pool)
 {
     WriteLayerImage(document, document.LayerAt(index), form, file, &pool);
