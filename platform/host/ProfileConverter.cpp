@@ -138,7 +138,10 @@ std::vector<PixelPlane> ConvertPlanes(void* transform, const std::vector<PixelPl
 {
     const int width = planes.front().Width(), height = planes.front().Height();
     const size_t inChannels = planes.size();
-    std::vector<PixelPlane> result(outChannels, PixelPlane(width, height, depth, 0));
+    // Planes of their own from the start: copies of one plane would share it until written.
+    std::vector<PixelPlane> result;
+    for (size_t c = 0; c < outChannels; ++c)
+        result.emplace_back(width, height, depth, 0);
     std::vector<Sample> in(static_cast<size_t>(width) * inChannels), out(static_cast<size_t>(width) * outChannels);
     for (int y = 0; y < height; ++y) {
         for (size_t c = 0; c < inChannels; ++c) {
