@@ -3,7 +3,7 @@
 // of a planar file in turn, since compressed strips are read from their start.
 #include "Host/TiffDocument.h"
 
-#include "InstalledProfiles.h"
+#include "DocumentProfile.h"
 #include "TiffDescriptiveTags.h"
 #include "TiffFile.h"
 #include "TiffSampleRows.h"
@@ -211,7 +211,7 @@ void ReadPixels(TIFF* tiff, const Layout& layout, Layer& layer, const std::strin
 
 } // namespace
 
-TiffImage ReadTiffImage(const std::string& path, const TiffReadLimits& limits)
+TiffImage ReadTiffImage(const std::string& path, const TiffReadLimits& limits, const DocumentAdmission& admit)
 {
     Tiff::Messages messages;
     Tiff::File tiff = Tiff::Open(path, "r", messages, limits.memoryBudget);
@@ -220,6 +220,8 @@ TiffImage ReadTiffImage(const std::string& path, const TiffReadLimits& limits)
 
     const Layout layout = LayoutOf(tiff.get(), path, messages);
     CheckLimits(layout, limits, path);
+    if (admit)
+        admit(path, {layout.mode, layout.bits, static_cast<int>(layout.width), static_cast<int>(layout.height), 1});
     TiffImage image{Document(layout.mode, layout.bits, static_cast<int>(layout.width), static_cast<int>(layout.height), 0),
                     FormOf(tiff.get(), layout.bits)};
     ReadPixels(tiff.get(), layout, image.document.LayerAt(0), path, messages);
@@ -228,9 +230,8 @@ TiffImage ReadTiffImage(const std::string& path, const TiffReadLimits& limits)
     void* profileData = nullptr;
     if (TIFFGetField(tiff.get(), TIFFTAG_ICCPROFILE, &profileSize, &profileData) && profileSize > 0) {
         const auto* bytes = static_cast<const unsigned char*>(profileData);
-        IccProfile profile{{}, std::vector<unsigned char>(bytes, bytes + profileSize)};
-        profile.name = InstalledProfiles::DescriptionOf(profile.bytes);
-        image.document.Profile() = std::move(profile);
+        image.document.Profile() =
+            DocumentProfile({bytes, bytes + profileSize}, layout.mode, path + ": its embedded ICC profile");
     }
     return image;
 }

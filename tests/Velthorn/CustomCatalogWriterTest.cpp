@@ -55,17 +55,21 @@ void GiveToUnprivilegedUser(const QString& root, const QStringList& files)
         ASSERT_EQ(chown(QFile::encodeName(file).constData(), kUnprivileged, kUnprivileged), 0);
 }
 
-enum class ChildResult { Succeeded, Failed, CannotGiveUpRoot, Crashed };
+enum class ChildResult { Succeeded, Failed, CannotGiveUpRoot, CannotReachTheFolder, Crashed };
 
-// Runs `write` in a child process that is not root.
-ChildResult RunUnprivileged(const std::function<bool()>& write)
+// Runs `write` in a child process that is not root, once it can reach `folder` (a
+// private TMPDIR can keep the unprivileged user out).
+ChildResult RunUnprivileged(const QString& folder, const std::function<bool()>& write)
 {
     constexpr int kCannotGiveUpRoot = 77;
+    constexpr int kCannotReachTheFolder = 78;
     const pid_t child = fork();
     if (child == 0) {
         if (geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(kUnprivileged) != 0 || setuid(kUnprivileged) != 0))
             _exit(kCannotGiveUpRoot);
+        if (access(QFile::encodeName(folder).constData(), X_OK) != 0)
+            _exit(kCannotReachTheFolder);
         _exit(write() ? 0 : 1);
     }
     int status = 0;
@@ -78,6 +82,8 @@ ChildResult RunUnprivileged(const std::function<bool()>& write)
         return ChildResult::Failed;
     case kCannotGiveUpRoot:
         return ChildResult::CannotGiveUpRoot;
+    case kCannotReachTheFolder:
+        return ChildResult::CannotReachTheFolder;
     default:
         return ChildResult::Crashed;
     }
@@ -222,10 +228,13 @@ TEST_F(CustomCatalogWriterTest, AFolderThatTakesNoNewFileHasItsCatalogWrittenInP
         }
         GiveToUnprivilegedUser(folders.Root(), {row.link ? outside : path});
         ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0);
-        const ChildResult result = RunUnprivileged([&] { return CustomCatalogWriter::Write(path, profiles); });
+        const ChildResult result = RunUnprivileged(folder, [&] { return CustomCatalogWriter::Write(path, profiles); });
         ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0755), 0);
         if (result == ChildResult::CannotGiveUpRoot)
             GTEST_SKIP() << "the test runs as root, and its child process cannot give root up";
+        if (result == ChildResult::CannotReachTheFolder)
+            GTEST_SKIP() << "the unprivileged user cannot reach " << folder.toStdString()
+                         << " (TMPDIR is a private folder)";
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{QStringLiteral("CustomPluginData.xml")});
         if (row.link) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Host/Document.h"
+#include "Host/DocumentMemory.h"
 #include "Host/PendingFile.h"
 
 #include <cstdint>
@@ -68,8 +69,8 @@ struct TiffImage {
 // RGB (3 samples) and CMYK (4 samples, CMYK ink set) images of 8- or 16-bit unsigned
 // samples in strips, interleaved or in planes, one image a file; throws std::runtime_error
 // naming the file and what is wrong with it, TiffImageTooLarge before anything is
-// allocated for an image beyond the limits.
-TiffImage ReadTiffImage(const std::string& path, const TiffReadLimits& limits);
+// allocated for an image beyond the limits or that `admit` refuses.
+TiffImage ReadTiffImage(const std::string& path, const TiffReadLimits& limits, const DocumentAdmission& admit = {});
 // Writes a flat RGB or CMYK document in the form into the pending file, which the caller
 // commits; throws std::runtime_error.
 void WriteTiffImage(const Document& document, const TiffFileForm& form, PendingFile& file);
