@@ -31,6 +31,27 @@ int PlayOnList(DescriptorEventID event, const OwnedReference& reference)
     return PlaySilent(event, arguments.get());
 }
 
+// Selects the layer alone, or adds it to or removes it from the selection as the
+// modifier says, without making it visible.
+int PlaySelect(int index, const char* modifier)
+{
+    return FirstError([&] {
+        OwnedDescriptor arguments;
+        MakeDescriptor(arguments);
+        OwnedReference layer;
+        LayerReference(layer, index);
+        PutNull(arguments, layer);
+        if (modifier) {
+            const DescriptorKeyID key = StringID("selectionModifier");
+            const DescriptorEnumTypeID type = StringID("selectionModifierType");
+            const DescriptorEnumID value = StringID(modifier);
+            PutEnumerated(arguments, key, type, value);
+        }
+        PutBoolean(arguments, kMakeVisible, false);
+        return PlaySilent(kSelect, arguments.get());
+    });
+}
+
 bool Contains(const std::vector<int>& indices, int index)
 {
     return std::find(indices.begin(), indices.end(), index) != indices.end();
@@ -40,41 +61,14 @@ bool Contains(const std::vector<int>& indices, int index)
 
 int PhotoShopHelper::SelectLayerByIndex(int index, bool addToSelection)
 {
-    const int error = FirstError([&] {
-        OwnedDescriptor arguments;
-        MakeDescriptor(arguments);
-        OwnedReference layer;
-        LayerReference(layer, index);
-        PutNull(arguments, layer);
-        if (addToSelection) {
-            const DescriptorKeyID key = StringID("selectionModifier");
-            const DescriptorEnumTypeID type = StringID("selectionModifierType");
-            const DescriptorEnumID value = StringID("addToSelection");
-            PutEnumerated(arguments, key, type, value);
-        }
-        PutBoolean(arguments, kMakeVisible, false);
-        return PlaySilent(kSelect, arguments.get());
-    });
-    if (error)
+    if (const int error = PlaySelect(index, addToSelection ? "addToSelection" : nullptr))
         return error;
     return ShowLayer(index);
 }
 
 int PhotoShopHelper::DeselectLayerByIndex(int index)
 {
-    return FirstError([&] {
-        OwnedDescriptor arguments;
-        MakeDescriptor(arguments);
-        OwnedReference layer;
-        LayerReference(layer, index);
-        PutNull(arguments, layer);
-        const DescriptorKeyID key = StringID("selectionModifier");
-        const DescriptorEnumTypeID type = StringID("selectionModifierType");
-        const DescriptorEnumID value = StringID("removeFromSelection");
-        PutEnumerated(arguments, key, type, value);
-        PutBoolean(arguments, kMakeVisible, false);
-        return PlaySilent(kSelect, arguments.get());
-    });
+    return PlaySelect(index, "removeFromSelection");
 }
 
 int PhotoShopHelper::SelectAllLayers()
