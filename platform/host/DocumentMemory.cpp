@@ -22,7 +22,10 @@ uint64_t ConversionRunBytes(const DocumentShape& shape)
     DocumentShape filterOutput = shape;
     filterOutput.mode = ColorMode::CMYK;
     filterOutput.layersWithPlanes = 1;
-    return read + history + PlaneBytes(moved) + PlaneBytes(filterOutput);
+    // A 16-bit layer read from a file may keep a bit a sample of its file's samples
+    // (Layer::fileRounding), which the history state shares.
+    const uint64_t fileSamples = shape.depth == 16 ? read / 16 : 0;
+    return read + history + PlaneBytes(moved) + PlaneBytes(filterOutput) + fileSamples;
 }
 
 } // namespace orv::Host
