@@ -16,6 +16,9 @@ uint64_t ConversionRunBytes(const DocumentShape& shape)
     // Workspace::SuspendHistory keeps the document as it was, sharing its planes: the
     // history state costs the planes that the run replaces, not a copy.
     const uint64_t read = PlaneBytes(shape);
+    // A 16-bit layer read from a file may keep a bit a sample of its file's samples
+    // (Layer::fileRounding), which the history state shares.
+    const uint64_t fileSamples = shape.depth == 16 ? read / 16 : 0;
     DocumentShape cmyk = shape;
     cmyk.mode = ColorMode::CMYK;
     DocumentShape oneLayer = cmyk;
@@ -28,7 +31,7 @@ uint64_t ConversionRunBytes(const DocumentShape& shape)
         // makes every CMYK plane anew, and the filter's output replaces those. Either way
         // the run holds the CMYK planes once besides those as read, and the output planes
         // of one layer that FilterRunner keeps.
-        return read + PlaneBytes(cmyk) + PlaneBytes(oneLayer);
+        return read + fileSamples + PlaneBytes(cmyk) + PlaneBytes(oneLayer);
     }
     // A CMYK document: the filter's output of every layer (one layer's at least, which
     // FilterRunner keeps) beside the planes it replaces; for CMYK to RGB then the move into
@@ -38,7 +41,7 @@ uint64_t ConversionRunBytes(const DocumentShape& shape)
     filterOutput.layersWithPlanes = std::max<uint64_t>(1, shape.layersWithPlanes);
     DocumentShape rgb = shape;
     rgb.mode = ColorMode::RGB;
-    return read + PlaneBytes(filterOutput) + PlaneBytes(rgb);
+    return read + fileSamples + PlaneBytes(filterOutput) + PlaneBytes(rgb);
 }
 
 } // namespace orv::Host

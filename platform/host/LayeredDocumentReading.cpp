@@ -4,6 +4,7 @@
 #include "Host/LayeredDocument.h"
 
 #include "DocumentProfile.h"
+#include "Host/InputFile.h"
 #include "Host/RegularFile.h"
 #include "LayeredManifest.h"
 
@@ -87,18 +88,32 @@ void Admit(const fs::path& manifestFile, const LayeredManifest& manifest, const 
         admit(manifestFile.string(), shape);
 }
 
-// The planes of a layer image, which must be of the document's mode, depth and size.
-std::vector<PixelPlane> ReadPlanes(const fs::path& manifest, const LayeredManifest& document, const fs::path& path,
-                                   const std::string& where, const TiffReadLimits& limits)
+// The pixels of a layer image, which must be of the document's mode, depth and size, with
+// its file's samples kept for writing it back. The file is opened through the folder's
+// descriptor along its checked path, so that nothing put in its place since is read.
+Layer ReadPixels(const fs::path& manifest, const LayeredManifest& document, const InputFolder& folder,
+                 const fs::path& path, const std::string& where, const TiffReadLimits& limits)
 {
-    TiffImage image = ReadTiffImage(path.string(), limits);
+    TiffImage image = ReadTiffImage(InputFile::OpenInside(folder, path.lexically_relative(folder.Path()).string()),
+                                    limits, true, {});
     const Document& read = image.document;
     if (read.Mode() != document.mode || read.Depth() != document.depth || read.Width() != document.width ||
         read.Height() != document.height)
         Fail(manifest, where + ": " + path.string() + " is " +
                            Describe(read.Mode(), read.Depth(), read.Width(), read.Height()) + "; the document is " +
                            Describe(document.mode, document.depth, document.width, document.height));
-    return std::move(image.document.LayerAt(0).planes);
+    return std::move(image.document.LayerAt(0));
+}
+
+// What a layer image's kept file samples take: a bit a sample at 16 bits.
+uint64_t FileSampleBytes(const Layer& pixels)
+{
+    uint64_t bytes = 0;
+    if (pixels.fileRounding) {
+        for (const std::vector<uint8_t>& plane : *pixels.fileRounding)
+            bytes += plane.size();
+    }
+    return bytes;
 }
 
 // What the host keeps of an effect layer: a drop shadow, the effect it reports first.
@@ -111,7 +126,7 @@ Descriptor DropShadow()
     return effects;
 }
 
-Layer LayerOf(const ManifestLayer& entry, const LayeredManifest& manifest, std::vector<PixelPlane> planes)
+Layer LayerOf(const ManifestLayer& entry, const LayeredManifest& manifest, Layer pixels)
 {
     Layer layer;
     layer.name = entry.name;
@@ -125,7 +140,8 @@ Layer LayerOf(const ManifestLayer& entry, const LayeredManifest& manifest, std::
         [[fallthrough]];
     case ManifestLayerKind::Pixels:
         layer.bounds = whole;
-        layer.planes = std::move(planes);
+        layer.planes = std::move(pixels.planes);
+        layer.fileRounding = std::move(pixels.fileRounding);
         break;
     case ManifestLayerKind::EffectsOnly:
         layer.effects = DropShadow();
@@ -167,6 +183,7 @@ LayeredDocumentFile ReadLayeredDocument(const std::string& manifestPath, const T
     const fs::path folder = fs::canonical(manifestFile.parent_path(), error);
     if (error)
         Fail(manifestFile, "cannot resolve its folder: " + error.message());
+    const InputFolder openFolder = InputFolder::Open(folder.string());
 
     // Every name first, so that a manifest naming a file it must not is refused before
     // any file is read.
@@ -190,12 +207,20 @@ LayeredDocumentFile ReadLayeredDocument(const std::string& manifestPath, const T
     const int first = manifest.layers.front().background ? 0 : 1;
     for (size_t i = 0; i < manifest.layers.size(); ++i) {
         const ManifestLayer& entry = manifest.layers[i];
-        std::vector<PixelPlane> planes;
+        Layer pixels;
         if (!files[i].empty())
-            planes = ReadPlanes(manifestFile, manifest, files[i], "layers[" + std::to_string(i) + "].file", remaining);
-        if (KeepsPlanes(entry.kind))
-            remaining.memoryBudget -= layerBytes;
-        layers.push_back(LayerOf(entry, manifest, std::move(planes)));
+            pixels = ReadPixels(manifestFile, manifest, openFolder, files[i], "layers[" + std::to_string(i) + "].file",
+                                remaining);
+        if (KeepsPlanes(entry.kind)) {
+            // A 16-bit image's kept file samples are held beside its planes.
+            const uint64_t held = layerBytes + FileSampleBytes(pixels);
+            if (held > remaining.memoryBudget)
+                throw TiffImageTooLarge(TiffImageTooLarge::Limit::MemoryBudget,
+                                        manifestFile.string() + ": the layers need more than the memory budget of " +
+                                            std::to_string(limits.memoryBudget >> 20) + " MiB");
+            remaining.memoryBudget -= held;
+        }
+        layers.push_back(LayerOf(entry, manifest, std::move(pixels)));
         if (entry.selected)
             selected.push_back(first + static_cast<int>(i));
     }

@@ -1,13 +1,14 @@
 // orv-host convert as a user runs it, with the real plug-ins, scripts and Little CMS: the
 // bundled samples and generated layered documents converted as a direct Little CMS
-// transform converts their layers, layers left out byte for byte, flags as they were, and
-// the summary; refusals with their reasons and exit statuses, writing nothing (the
-// command's box, the parameters it cannot use, the downloader's failures, Cancel in the
-// dialog); recorded parameters replayed, however many keys they hold; documents and
-// command lines refused before the plug-ins load, documents too large for the memory limit
-// by what they declare; one run at a time on an output, nothing left by a file-size limit;
-// texts of the document printed escaped; help and version; About; the log on a terminal;
-// a named support folder.
+// transform converts their layers, layers left out byte for byte (16-bit ones with their
+// files' own samples), flags as they were, tiled images as their striped copies, and the
+// summary; refusals with their reasons and exit statuses, writing nothing (the command's
+// box, the parameters it cannot use, the downloader's failures, Cancel in the dialog);
+// recorded parameters replayed, however many keys they hold; documents and command lines
+// refused before the plug-ins load, pipes among them, documents too large for the memory
+// limit by what they declare; one run at a time on an output, nothing left by a file-size
+// limit; texts of the document printed escaped; help and version; About; the log on a
+// terminal; a named support folder.
 #include "OrvHostConvertSupport.h"
 
 #include "Host/Descriptor.h"
@@ -18,6 +19,7 @@
 #include "ScopedEnvironment.h"
 #include "TestPaths.h"
 #include "TextFiles.h"
+#include "TiffTestFiles.h"
 
 #include <lcms2.h>
 #include <signal.h>
@@ -179,6 +181,76 @@ TEST_F(OrvHostConvert, ConvertsTheLayersItsOptionsName)
                       std::string::npos)
                 << run.output;
         }
+    }
+}
+
+// A 16-bit document's layers that the command does not convert come back with their
+// files' own samples, both of the two file samples that read as a host sample, while the
+// converted layers match Little CMS; the same with a selection.
+TEST_F(OrvHostConvert, WritesBackTheLayersItDoesNotConvertSampleForSample)
+{
+    struct Row {
+        const char* what;
+        std::vector<int> selected;
+        std::set<int> converted;
+    } const rows[] = {
+        {"nothing selected: hidden and locked layers stay", {}, {0, 1, 4}},
+        {"a layer selected: the others stay", {1}, {1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Document document = LayersDocument(ColorMode::CMYK, 16);
+        document.SelectLayers(row.selected);
+        WriteLayered(document, "in.json");
+        // Each layer's image holds file samples of both kinds: odd and even ones alike.
+        std::vector<RawTiff> images;
+        for (int position = 1; position <= 5; ++position) {
+            RawTiff image = SpreadTiff(PHOTOMETRIC_SEPARATED, 16, 24, 16, static_cast<uint32_t>(position));
+            image.compression = COMPRESSION_ADOBE_DEFLATE;
+            image.rowsPerStrip = 5;
+            WriteRawTiff(Path("in-0" + std::to_string(position) + ".tif"), image);
+            images.push_back(std::move(image));
+        }
+        const Document before = ReadLayered("in.json");
+        const ProgramResult run =
+            Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", Path("in.json"), Path("out.json")});
+        ASSERT_EQ(run.exitCode, 0) << Printed(run);
+
+        const Document after = ReadLayered("out.json");
+        for (int index = 0; index <= 4; ++index) {
+            SCOPED_TRACE(before.LayerAt(index).name);
+            if (row.converted.count(index)) {
+                EXPECT_EQ(PlaneDifference(after.LayerAt(index).planes,
+                                          ReferenceConversion("CMYK2CMYK.vz4x", before.LayerAt(index), ColorMode::CMYK,
+                                                              ColorMode::CMYK)),
+                          "");
+            } else {
+                EXPECT_EQ(ReadRawSamples(Path("out-0" + std::to_string(index + 1) + ".tif")),
+                          images[static_cast<size_t>(index)].samples);
+            }
+        }
+    }
+}
+
+// Tiled images convert as their striped copies do, and keep their tiles.
+TEST_F(OrvHostConvert, ConvertsTiledImagesAsTheirStripedCopies)
+{
+    for (const SampleForm& row : TiledConversionForms()) {
+        SCOPED_TRACE(Describe(row));
+        const bool cmyk = row.photometric == PHOTOMETRIC_SEPARATED;
+        WriteStripedAndTiled(row, 100, 70, 32, 16, Path("striped.tif"), Path("tiled.tif"));
+        const std::string profile = cmyk ? "CMYK2CMYK.vz4x" : "RGB2CMYK.vz4x";
+        const ProgramResult striped = Convert({"--offline", "--profile", profile, Path("striped.tif"), Path("striped-out.tif")});
+        const ProgramResult tiled = Convert({"--offline", "--profile", profile, Path("tiled.tif"), Path("tiled-out.tif")});
+        ASSERT_EQ(striped.exitCode, 0) << Printed(striped);
+        ASSERT_EQ(tiled.exitCode, 0) << Printed(tiled);
+        EXPECT_EQ(PlaneDifference(ReadTiffDocument(Path("tiled-out.tif")).LayerAt(0).planes,
+                                  ReadTiffDocument(Path("striped-out.tif")).LayerAt(0).planes),
+                  "");
+        const RawFields fields = ReadRawFields(Path("tiled-out.tif"));
+        EXPECT_EQ(fields.tileWidth, 32u);
+        EXPECT_EQ(fields.tileLength, 16u);
+        EXPECT_EQ(fields.compression, row.compression);
     }
 }
 
@@ -398,9 +470,13 @@ TEST_F(OrvHostConvert, RefusesDocumentsBeforeThePluginsLoad)
          "cut-profile.tif: its embedded ICC profile is no ICC profile: it is cut short: its header says " +
              std::to_string(cut.bytes.size() * 2) + " bytes, " + std::to_string(cut.bytes.size()) + " are there",
          "doc/cut-profile.tif"},
+        {"a pipe as its image", manifest("pipe.tif"), "layers[0].file: \"pipe.tif\" is not a file"},
+        {"a pipe as the document", "", "doc/pipe-image.tif: is a pipe, not a file", "doc/pipe-image.tif"},
     };
     for (const char* name : {"support", "home", "settings"})
         fs::create_directory(Path(name));
+    ASSERT_EQ(mkfifo(Path("doc/pipe.tif").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(Path("doc/pipe-image.tif").c_str(), 0600), 0);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         if (!row.image)
@@ -544,10 +620,13 @@ TEST_F(OrvHostConvert, HelpAndVersionSayWhatItTakes)
 TEST_F(OrvHostConvert, ASignalRemovesTheRunsFoldersAndOutput)
 {
     WriteLayered(LayersDocument(ColorMode::CMYK, 8), "in.json");
-    fs::create_directories(Path("support"));
     fs::create_directories(Path("tmp"));
-    // The run waits in reading the catalog: a pipe that nobody writes to.
-    ASSERT_EQ(mkfifo(Path("support/ConversionPluginData.xml").c_str(), 0600), 0);
+    // The run waits in the catalog's synchronisation: a proxy that takes the requests and
+    // never answers, for longer than the test waits.
+    const SilentPort silent;
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(silent.Port());
+    const ScopedEnvironment route("http_proxy", proxy.c_str());
+    const ScopedEnvironment secret("ORV_SECRET_KEY", "not a key");
     const ScopedEnvironment temporary("TMPDIR", Path("tmp").c_str());
     const auto runFolders = [this] {
         std::vector<std::string> names;
@@ -560,9 +639,10 @@ TEST_F(OrvHostConvert, ASignalRemovesTheRunsFoldersAndOutput)
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         const std::vector<std::string> before = Names("");
-        orv::test::RunningProgram run(ORV_HOST_PROGRAM, {"convert", "--offline", "--support", Path("support"),
-                                                         "--profile", "CMYK2CMYK.vz4x", Path("in.json"),
-                                                         Path("out.json")});
+        orv::test::RunningProgram run(ORV_HOST_PROGRAM,
+                                      {"convert", "--bucket-url", "http://orv-none.s3.eu-west-1.amazonaws.com",
+                                       "--access-key-id", "AKID", "--profile", "CMYK2CMYK.vz4x", Path("in.json"),
+                                       Path("out.json")});
         // The run's home is made once its temporary folder is known to the signal handler.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while ((runFolders().empty() || !fs::exists(Path("tmp/" + runFolders().front() + "/home"))) &&

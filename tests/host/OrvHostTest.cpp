@@ -1,7 +1,8 @@
 // orv-host filter as a user runs it, with the test filter as its plug-in: the three
-// conversion cases, the output in the input's form, conversion profiles that do not fit,
-// images beyond the memory budget, the filter's failures reported with no output written,
-// runs ended by a signal, and command lines it refuses.
+// conversion cases, the output in the input's form, tiled images as their striped copies,
+// conversion profiles that do not fit, images beyond the memory budget, inputs that are no
+// file, the filter's failures reported with no output written, runs ended by a signal, and
+// command lines it refuses.
 #include "Host/TiffDocument.h"
 #include "HostTestSupport.h"
 #include "TemporaryFolder.h"
@@ -9,6 +10,7 @@
 #include "TiffTestFiles.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -131,7 +133,7 @@ TEST_F(OrvHostFilter, FailuresWriteNoOutput)
         {"RGB image for a CMYK case", {"--profile", Instruction("invert"), folder.File("rgb.tif"), output}, 1,
          "is not a CMYK image, which cmyk-to-cmyk converts"},
         {"input missing", {"--profile", Instruction("invert"), folder.File("none.tif"), output}, 3,
-         "cannot open the file as TIFF"},
+         "cannot open the file (No such file or directory)"},
         {"output folder missing", {"--profile", Instruction("invert"), input, folder.File("none/out.tif")}, 4,
          "cannot create a file in"},
         {"plug-in missing", {"--plugin", folder.File("none.so"), "--profile", Instruction("invert"), input, output}, 5,
@@ -235,6 +237,42 @@ TEST_F(OrvHostFilter, WritesTheOutputInTheInputsForm)
         EXPECT_EQ(fields.xResolution, 240.0f);
         EXPECT_EQ(fields.artist, "A. Artist");
     }
+}
+
+// A tiled image converts as its striped copy does, and its output keeps its tiles.
+TEST_F(OrvHostFilter, ConvertsTiledImagesAsTheirStripedCopies)
+{
+    const std::string instruction = Instruction("invert");
+    for (const SampleForm& c : TiledConversionForms()) {
+        SCOPED_TRACE(Describe(c));
+        const bool cmyk = c.photometric == PHOTOMETRIC_SEPARATED;
+        WriteStripedAndTiled(c, 300, 200, 64, 48, folder.File("striped.tif"), input);
+        const std::vector<std::string> conversion = {"--profile", instruction, "--case", cmyk ? "cmyk-to-cmyk" : "rgb-to-cmyk"};
+        std::vector<std::string> striped = conversion, tiled = conversion;
+        striped.insert(striped.end(), {folder.File("striped.tif"), folder.File("striped-out.tif")});
+        tiled.insert(tiled.end(), {input, output});
+        const ProgramResult stripedRun = Filter(striped);
+        const ProgramResult tiledRun = Filter(tiled);
+        ASSERT_EQ(stripedRun.exitCode, 0) << stripedRun.errors;
+        ASSERT_EQ(tiledRun.exitCode, 0) << tiledRun.errors;
+        EXPECT_TRUE(ReadTiffDocument(output).LayerAt(0).planes ==
+                    ReadTiffDocument(folder.File("striped-out.tif")).LayerAt(0).planes);
+        const RawFields fields = ReadRawFields(output);
+        EXPECT_EQ(fields.tileWidth, 64u);
+        EXPECT_EQ(fields.tileLength, 48u);
+        EXPECT_EQ(fields.compression, c.compression);
+        EXPECT_EQ(ReadRawFields(folder.File("striped-out.tif")).rowsPerStrip, 16u);
+    }
+}
+
+// A pipe in the input's place is refused at once, not waited on.
+TEST_F(OrvHostFilter, RefusesAnInputThatIsNoFile)
+{
+    ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
+    const ProgramResult result = Filter({"--profile", Instruction("invert"), input, output});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.errors.find(input + ": is a pipe, not a file"), std::string::npos) << result.errors;
+    EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 // A conversion profile whose colour spaces are not the case's is refused before the filter

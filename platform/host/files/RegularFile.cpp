@@ -1,6 +1,8 @@
 // Regular files opened with O_NONBLOCK, checked with fstat and read to their limit.
 #include "Host/RegularFile.h"
 
+#include "Host/InputFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,41 +14,10 @@
 
 namespace orv::Host {
 
-namespace {
-
-const char* KindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a pipe";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "a device";
-}
-
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : _descriptor(descriptor) {}
-    ~Descriptor()
-    {
-        if (_descriptor >= 0)
-            close(_descriptor);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return _descriptor; }
-
-private:
-    int _descriptor;
-};
-
-} // namespace
-
 std::string ReadRegularFile(const std::string& path, uint64_t limit, const std::string& what)
 {
     const auto fail = [&](const std::string& text) { throw std::runtime_error(path + ": " + text); };
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const OwnedDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             fail("no " + what + " file there");
@@ -56,7 +27,7 @@ std::string ReadRegularFile(const std::string& path, uint64_t limit, const std::
     if (fstat(file.Get(), &status) != 0)
         fail("cannot read the " + what + " file: " + std::strerror(errno));
     if (!S_ISREG(status.st_mode))
-        fail(std::string("is ") + KindOf(status.st_mode) + ", not a " + what + " file");
+        fail(std::string("is ") + KindOfFile(status.st_mode) + ", not a " + what + " file");
     const std::string tooLarge = "larger than a " + what + " file is (" + std::to_string(limit >> 20) + " MiB)";
     if (static_cast<uint64_t>(status.st_size) > limit)
         fail(tooLarge);

@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <malloc.h>
+
 #include <iostream>
 
 // The plug-ins' Qt application leaks the screen of Qt 5.15's offscreen and VNC platforms
@@ -22,6 +24,9 @@ int main(int argc, char** argv)
     using orv::Host::FilterCommand;
     // An interrupted run leaves no half-written output behind.
     orv::Host::RemovePendingFilesOnSignals();
+    // The threads that decode and encode TIFF files share malloc's main arena: arenas of
+    // their own would each keep some of what they freed, beside the pixels, to the end.
+    mallopt(M_ARENA_MAX, 1);
 
     CLI::App program("Runs the suite's plug-ins in the stand-in host.", "orv-host");
     program.formatter(orv::Host::HelpFormatter());
