@@ -182,8 +182,9 @@ void VZEngine::Transform::Run(int sampleMode, unsigned int pixelCount, const voi
     const auto* const in = static_cast<const unsigned char*>(input);
     auto* const out = static_cast<unsigned char*>(output);
     const std::size_t parts = (pixelCount + kChunkPixels - 1) / kChunkPixels;
-    const auto helpers = static_cast<unsigned>(pixelCount / kPixelsPerThread);
-    pool.Run(parts, helpers > 0 ? helpers - 1 : 0, [&](std::size_t part) {
+    // The caller's thread and the helpers: one for every kPixelsPerThread pixels.
+    const auto threads = static_cast<unsigned>(pixelCount / kPixelsPerThread);
+    pool.Run(parts, threads > 1 ? threads - 1 : 0, [&](std::size_t part) {
         const std::size_t first = part * kChunkPixels;
         ConvertChunk(first, std::min<std::size_t>(kChunkPixels, pixelCount - first), in, out);
     });

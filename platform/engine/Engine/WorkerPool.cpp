@@ -1,15 +1,28 @@
-// The engine's worker pool: helpers sleep until a call wants them, take its parts from a
-// shared counter with the caller, and leave; the caller returns once every helper that
-// joined has left.
+// The engine's worker pool: a helper waits awake for a while after each call, as the next
+// one commonly follows soon (the next tile), then sleeps; it takes a seat of a call, shares
+// the call's parts with the caller through a counter, and leaves. The caller returns once
+// every helper that may be inside has left.
 #include "WorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
 
 #ifdef __linux__
 #include <sched.h>
 #endif
 
 namespace orv::VZEngine::Engine {
+
+namespace {
+
+// How long a helper waits awake for the next call: about as long as the host's work
+// between two tiles, so that the next tile finds the helpers awake instead of paying for
+// waking each (measured on a 4096 x 4096 image in tiles of 256, against this: helpers that
+// sleep after every call take 1.7 times the wall time, awake for 0.1 ms 1.17 times, for
+// 3 ms as long).
+constexpr std::chrono::milliseconds kAwake{1};
+
+} // namespace
 
 WorkerPool::WorkerPool(unsigned helpers)
 {
@@ -39,47 +52,61 @@ void WorkerPool::Run(std::size_t partCount, unsigned helpers, const Part& part)
         return;
     }
 
+    work = &part;
+    parts = partCount;
+    next.store(0, std::memory_order_relaxed);
+    seats.store(helpers, std::memory_order_release);
+    calls.fetch_add(1, std::memory_order_release);
     {
         const std::lock_guard<std::mutex> lock(mutex);
-        work = &part;
-        parts = partCount;
-        next.store(0, std::memory_order_relaxed);
-        wanted = helpers;
+        if (sleepers > 0)
+            wake.notify_all();
     }
-    // A helper that is not waiting yet sees the call when it next looks, so one wake-up
-    // per wanted helper is enough.
-    for (unsigned i = 0; i < helpers; ++i)
-        wake.notify_one();
     Drain();
 
-    // Every part has been taken; no helper may join any more, and those inside finish
-    // the parts they hold.
+    // Every part has been taken: no helper may join any more, and those inside finish the
+    // one part each holds.
+    seats.store(0, std::memory_order_relaxed);
+    while (inside.load(std::memory_order_acquire) != 0)
+        std::this_thread::yield();
+}
+
+void WorkerPool::AwaitCall(std::uint64_t seen)
+{
+    const auto until = std::chrono::steady_clock::now() + kAwake;
+    while (std::chrono::steady_clock::now() < until) {
+        if (calls.load(std::memory_order_acquire) != seen || stopping.load(std::memory_order_relaxed))
+            return;
+        std::this_thread::yield();
+    }
     std::unique_lock<std::mutex> lock(mutex);
-    wanted = 0;
-    left.wait(lock, [this] { return busy == 0; });
-    work = nullptr;
+    ++sleepers;
+    wake.wait(lock, [&] { return calls.load(std::memory_order_acquire) != seen || stopping.load(); });
+    --sleepers;
 }
 
 void WorkerPool::Serve()
 {
-    std::unique_lock<std::mutex> lock(mutex);
+    std::uint64_t seen = 0;
     for (;;) {
-        wake.wait(lock, [this] { return stopping || wanted > 0; });
-        if (stopping)
+        AwaitCall(seen);
+        if (stopping.load())
             return;
-        --wanted;
-        ++busy;
-        lock.unlock();
-        Drain();
-        lock.lock();
-        if (--busy == 0)
-            left.notify_one();
+        seen = calls.load(std::memory_order_acquire);
+        // Counted inside before taking a seat, so that a caller that sees no one inside
+        // knows no one will read its call any more.
+        inside.fetch_add(1, std::memory_order_acq_rel);
+        unsigned free = seats.load(std::memory_order_acquire);
+        while (free > 0 && !seats.compare_exchange_weak(free, free - 1, std::memory_order_acq_rel))
+            ;
+        if (free > 0)
+            Drain();
+        inside.fetch_sub(1, std::memory_order_release);
     }
 }
 
 void WorkerPool::Drain()
 {
-    // work and parts stay as they are while anyone is inside the call.
     for (std::size_t i = next.fetch_add(1, std::memory_order_relaxed); i < parts;
          i = next.fetch_add(1, std::memory_order_relaxed))
         (*work)(i);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -38,23 +39,28 @@ public:
 
 private:
     void Serve();
+    // Waits until a call after the one numbered seen begins, or the pool stops.
+    void AwaitCall(std::uint64_t seen);
     void Drain();
 
     std::vector<std::thread> threads;
     // Held by the call that has the pool, so that two calls never share its state.
     std::mutex calling;
 
-    // The current call, guarded by mutex, except the part counter, which its
-    // participants take parts from without the lock.
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::condition_variable left;
+    // The current call: written by its caller before it opens the seats, read by the
+    // helpers that take one.
     const Part* work = nullptr;
     std::size_t parts = 0;
     std::atomic<std::size_t> next{0};
-    unsigned wanted = 0; // helpers that may still join the call
-    unsigned busy = 0;   // helpers inside the call
-    bool stopping = false;
+    std::atomic<unsigned> seats{0};           // helpers that may still join the call
+    std::atomic<unsigned> inside{0};          // helpers that may be in it
+    std::atomic<std::uint64_t> calls{0};      // calls begun
+    std::atomic<bool> stopping{false};
+
+    // Where helpers sleep once they have waited long enough awake.
+    std::mutex mutex;
+    std::condition_variable wake;
+    unsigned sleepers = 0;
 };
 
 } // namespace orv::VZEngine::Engine
