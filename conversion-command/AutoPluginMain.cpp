@@ -50,11 +50,11 @@ extern "C" __attribute__((visibility("default"))) SuiteError AutoPluginMain(cons
         } else if (message->basicSuite->IsEqual(caller, kCallerAccess)) {
             if (message->basicSuite->IsEqual(selector, kSelectorReload)) {
                 SetQtLibraryPath();
-                // Qt reads these when it makes the application, and refuses them afterwards.
-                if (!QCoreApplication::instance()) {
-                    QCoreApplication::setAttribute(Qt::AA_PluginApplication);
-                    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-                }
+                // Set at every reload: once the application exists (another plug-in of the
+                // suite may have made it), Qt still takes the second, and only warns that
+                // the first comes too late to count.
+                QCoreApplication::setAttribute(Qt::AA_PluginApplication);
+                QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
                 if (!theApp)
                     theApp = Application::GetApplication();
                 // Making the application adds the host program's folder: ours stays the only one.

@@ -3,6 +3,8 @@
 
 #include "CatalogDocumentReader.h"
 
+#include "Quenmark/RegularFile.h"
+
 #include <QFile>
 #include <QTextStream>
 #include <QXmlStreamReader>
@@ -31,9 +33,11 @@ QDateTime Parse(const QString& text)
 
 QDateTime ReadStampDate(const QString& path, const QDateTime& fallback)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Only a regular file, as the catalog's documents.
+    QFile file;
+    if (OpenRegularFile(path, &file, nullptr) != RegularFileStatus::Opened)
         return fallback;
+    file.setTextModeEnabled(true);
     QTextStream stream(&file);
     const QDateTime date = Parse(stream.readLine(kLongestLineRead));
     return date.isValid() ? date : fallback;

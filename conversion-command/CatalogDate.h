@@ -11,7 +11,7 @@ namespace CatalogDate {
 QDateTime Parse(const QString& text);
 
 // The date on the first line of the version stamp file at `path`; `fallback` when the
-// file cannot be read or its first line is no date.
+// file cannot be read, is no regular file or its first line is no date.
 QDateTime ReadStampDate(const QString& path, const QDateTime& fallback);
 
 // The catalog-date scan of the vendor catalog at `path`: the "Date" of its first

@@ -3,6 +3,8 @@
 // are expanded only as far as the reader's own limit allows.
 #include "CatalogDocumentReader.h"
 
+#include "Quenmark/RegularFile.h"
+
 #include <QFile>
 #include <QXmlStreamReader>
 
@@ -11,8 +13,9 @@ namespace CatalogDocumentReader {
 void ReadTokens(const QString& path, const QString& tokenName,
                 const std::function<bool(QXmlStreamReader&)>& handleToken)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file: a pipe under the catalog's name would hold the run up.
+    QFile file;
+    if (OpenRegularFile(path, &file, nullptr) != RegularFileStatus::Opened)
         return;
     QXmlStreamReader reader(&file);
     while (!reader.atEnd() && !reader.hasError()) {

@@ -13,8 +13,8 @@ namespace CatalogDocumentReader {
 
 // Hands every token of the document at `path` whose name equals `tokenName`, ignoring
 // case, to `handleToken` with the reader positioned on it, until the document ends, an
-// XML error occurs or `handleToken` returns false. A file that is missing or cannot be
-// opened reads as an empty document.
+// XML error occurs or `handleToken` returns false. A file that is missing, cannot be
+// opened or is no regular file reads as an empty document.
 void ReadTokens(const QString& path, const QString& tokenName,
                 const std::function<bool(QXmlStreamReader&)>& handleToken);
 

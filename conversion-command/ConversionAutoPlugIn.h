@@ -54,7 +54,9 @@ private:
     void DoAbout();
     // Makes the downloader, the updater, the alias store and the catalog when they are
     // missing and synchronises the catalog files; false only when the synchronisation
-    // failed and left no usable catalog files.
+    // failed and left no usable catalog files. After it succeeds the command works from
+    // the catalog that downloads and follows the updates, even when an earlier run fell
+    // back to an offline one.
     bool InitSyncAndLoadProfileCatalog();
 
     // The command parameter descriptor of the action parameters. Read fills
@@ -69,8 +71,11 @@ private:
     ScriptingParameters scriptingParameters;
     // The Do It message's action parameters, borrowed while it is handled.
     ActionParameters* actionParameters = nullptr;
-    // Qt children, made when the profile catalog is first set up.
+    // Qt children, made when the profile catalog is first set up. The catalog in use is
+    // the online one (with the downloader, following the updates), or after a failed
+    // synchronisation an offline one.
     ProfileCatalog* profileCatalog = nullptr;
+    ProfileCatalog* onlineCatalog = nullptr;
     ProfileCatalogUpdater* profileCatalogUpdater = nullptr;
     ProfileAliasData* profileAliasData = nullptr;
     AwsBucketDownloader* awsBucketDownloader = nullptr;

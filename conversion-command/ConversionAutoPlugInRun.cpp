@@ -43,11 +43,12 @@ bool ConversionAutoPlugIn::InitSyncAndLoadProfileCatalog()
         connect(profileCatalogUpdater, &ProfileCatalogUpdater::ProfileCatalogChanged, profileAliasData,
                 &ProfileAliasData::slotUpdateContent);
     }
-    if (profileCatalog)
-        return true;
-    profileCatalog = new ProfileCatalog(awsBucketDownloader, this);
-    connect(profileCatalogUpdater, &ProfileCatalogUpdater::ProfileCatalogChanged, profileCatalog,
-            &ProfileCatalog::slotUpdateContent);
+    if (!onlineCatalog) {
+        onlineCatalog = new ProfileCatalog(awsBucketDownloader, this);
+        connect(profileCatalogUpdater, &ProfileCatalogUpdater::ProfileCatalogChanged, onlineCatalog,
+                &ProfileCatalog::slotUpdateContent);
+    }
+    profileCatalog = onlineCatalog;
     return true;
 }
 
@@ -58,8 +59,9 @@ int ConversionAutoPlugIn::Execute()
     const bool useOnLine = PluginSettings().value(QStringLiteral("UseOnLine"), true).toBool();
 
     if (!InitSyncAndLoadProfileCatalog()) {
-        // The local catalog files, whatever is left of them; the replaced catalog stays a
-        // child until the command object goes.
+        // The local catalog files, whatever is left of them. The online catalog stays for
+        // the runs whose synchronisation succeeds; this one stays a child until the
+        // command object goes.
         profileCatalog = new ProfileCatalog(nullptr, this);
         if (useOnLine) {
             QMessageBox::information(

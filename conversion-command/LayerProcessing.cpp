@@ -174,9 +174,11 @@ int LayerProcessing::GetDocumentID() const
 
 void LayerProcessing::RestoreLayerSelection(int& step, QProgressDialog& progress)
 {
+    Check(PhotoShopHelper::DeselectAllLayers());
+    // A flat document keeps no layer selected: its run selects the background only to
+    // unlock it.
     if (isFlat)
         return;
-    Check(PhotoShopHelper::DeselectAllLayers());
     for (int index : selectedLayers) {
         PhotoShopHelper::SelectLayerByIndex(index, true);
         progress.setValue(++step);
@@ -185,8 +187,6 @@ void LayerProcessing::RestoreLayerSelection(int& step, QProgressDialog& progress
 
 void LayerProcessing::RestoreLayerVisibility(int& step, QProgressDialog& progress)
 {
-    if (isFlat)
-        return;
     for (int index = FirstIndex(); index <= layerCount; ++index) {
         PhotoShopHelper::SetLayerVisibility(index, Contains(visibleLayers, index));
         progress.setValue(++step);
@@ -195,8 +195,6 @@ void LayerProcessing::RestoreLayerVisibility(int& step, QProgressDialog& progres
 
 void LayerProcessing::RestoreLayerLocks(int& step, QProgressDialog& progress)
 {
-    if (isFlat)
-        return;
     for (int index = FirstIndex(); index <= layerCount; ++index) {
         const Locks locks = layerLocks.at(static_cast<size_t>(index));
         if (IsLockSet(locks.composite) || IsLockSet(locks.all) || IsLockSet(locks.transparency) ||

@@ -54,7 +54,8 @@ public:
     int GetDocumentID() const;
 
     // Put the state of Initialize back; each counts its steps into step and shows them.
-    // Nothing to do for a flat document.
+    // A flat document's background gets back its visibility and locks, and no layer
+    // stays selected.
     void RestoreLayerSelection(int& step, QProgressDialog& progress);
     void RestoreLayerVisibility(int& step, QProgressDialog& progress);
     // Needs a lock record for every layer index: std::out_of_range otherwise.

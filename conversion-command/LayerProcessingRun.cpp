@@ -78,9 +78,8 @@ void LayerProcessing::MoveIntoCmyk(const std::string& targetIcc)
 void LayerProcessing::CheckLockTable() const
 {
     // Without a record for every layer the locks could not be put back after the loop:
-    // the run stops here, before any layer is selected, unlocked or filtered. A flat
-    // document's run reads no record.
-    if (!isFlat && layerLocks.size() < static_cast<size_t>(layerCount) + 1)
+    // the run stops here, before any layer is selected, unlocked or filtered.
+    if (layerLocks.size() < static_cast<size_t>(layerCount) + 1)
         throw std::out_of_range("the lock table holds " + std::to_string(layerLocks.size()) + " records for " +
                                 std::to_string(layerCount + 1) + " layer indices");
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLayout>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -234,6 +235,10 @@ void PlugInDialog::UpdateUI()
         _ui._errorMessageLabel->hide();
     }
 
+    // The layouts first take what changed, the message area's (where a message came or
+    // went) before the dialog's around it, so that the size hint is the dialog's new one.
+    _ui.widget->layout()->activate();
+    layout()->activate();
     resize(sizeHint());
     UpdateDefaultReplaceIccUI();
 
@@ -374,14 +379,13 @@ void PlugInDialog::SetLastCustomProfile()
 void PlugInDialog::ReadSettings()
 {
     PluginSettings settings;
-    // A remembered folder or file that is gone counts as none.
+    // Taken as they stand, even where nothing is found now: a volume that is not mounted
+    // must not cost the user the remembered profile, and closing writes them back.
     _openDialogPath = settings.value(QLatin1String(OpenDialogPathKey)).toString();
-    if (!QFileInfo(_openDialogPath).isDir())
-        _openDialogPath.clear();
     if (!_customProfile.GetFileName().isEmpty())
         return;
     const QString customProfile = settings.value(QLatin1String(CustomProfileKey)).toString();
-    if (QFileInfo(customProfile).isFile())
+    if (!customProfile.isEmpty())
         _customProfile = Vz4ProfileInfo(customProfile);
 }
 

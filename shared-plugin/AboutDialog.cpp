@@ -15,7 +15,7 @@ const char* const BuildNumber = "1015";
 
 } // namespace
 
-AboutDialog::AboutDialog(QWidget* parent, const QString& title, bool showDownloadAll)
+AboutDialog::AboutDialog(QWidget* parent, QString title, bool showDownloadAll)
     : QDialog(parent)
     , _ui(std::make_unique<Ui_AboutDialog>())
 {
@@ -30,6 +30,10 @@ AboutDialog::AboutDialog(QWidget* parent, const QString& title, bool showDownloa
     setWindowTitle(title);
 
     _ui->_downloadAllProfilesButton->setVisible(showDownloadAll);
+    // Return dismisses the box, as Escape does: a push button in a dialog would take the
+    // default when it takes the focus, and the download button comes first.
+    _ui->_downloadAllProfilesButton->setAutoDefault(false);
+    _ui->_dialogButtonBox->button(QDialogButtonBox::Close)->setDefault(true);
 
     const QString version = QStringLiteral("%1.%2.%3")
                                 .arg(QLatin1String(ProductVersion))

@@ -2,9 +2,8 @@
 // private source for the secret access key.
 #include "AwsAccount.h"
 
-#include "RegularFile.h"
-
 #include "Quenmark/PluginSettings.h"
+#include "Quenmark/RegularFile.h"
 
 #include <QFile>
 #include <QStringList>

@@ -2,7 +2,7 @@
 #include "Quenmark/IccProfileInfo.h"
 
 #include "ProfileEditing/ColorSpace.h"
-#include "RegularFile.h"
+#include "Quenmark/RegularFile.h"
 
 #include "ICCConversion/ProfileEditing/Profile.h"
 #include "ICCConversion/ProfileEditing/ProfileInfo.h"

@@ -2,6 +2,7 @@
 #include "Quenmark/ProfileAliasData.h"
 
 #include "Quenmark/Environment.h"
+#include "Quenmark/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,8 +47,10 @@ void ProfileAliasData::Load()
     QDir folder(Environment::GetProfilePath());
     if (!folder.exists() || !folder.cdUp())
         return;
-    QFile file(folder.filePath(QStringLiteral("ProfileAliases.xml")));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    // Only a regular file: a pipe under the file's name would hold the run up.
+    QFile file;
+    const QString path = folder.filePath(QStringLiteral("ProfileAliases.xml"));
+    if (OpenRegularFile(path, &file, nullptr) != RegularFileStatus::Opened)
         return;
 
     QXmlStreamReader reader(&file);

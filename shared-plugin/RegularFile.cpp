@@ -1,5 +1,5 @@
 // Opening regular files without ever waiting on a pipe.
-#include "RegularFile.h"
+#include "Quenmark/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>

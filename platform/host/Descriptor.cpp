@@ -343,13 +343,17 @@ bool ListValue::operator==(const ListValue& other) const
 
 void Descriptor::PutValue(DescriptorKeyID key, Value value)
 {
-    for (auto& item : _items) {
-        if (item.first == key) {
-            item.second = std::move(value);
-            return;
-        }
+    const auto [place, added] = _places.emplace(key, _items.size());
+    if (!added) {
+        _items[place->second].second = std::move(value);
+        return;
     }
-    _items.emplace_back(key, std::move(value));
+    try {
+        _items.emplace_back(key, std::move(value));
+    } catch (...) {
+        _places.erase(place);
+        throw;
+    }
 }
 
 void Descriptor::PutEnumerated(DescriptorKeyID key, DescriptorEnumTypeID type, DescriptorEnumID value)
@@ -409,11 +413,8 @@ bool Descriptor::HasKey(DescriptorKeyID key) const
 
 const Descriptor::Value* Descriptor::Find(DescriptorKeyID key) const
 {
-    for (const auto& item : _items) {
-        if (item.first == key)
-            return &item.second;
-    }
-    return nullptr;
+    const auto place = _places.find(key);
+    return place == _places.end() ? nullptr : &_items[place->second].second;
 }
 
 const Descriptor* Descriptor::GetObject(DescriptorKeyID key, DescriptorClassID* classID) const

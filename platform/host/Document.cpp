@@ -21,13 +21,22 @@ std::vector<Channel> ChannelsOf(ColorMode mode)
     throw std::invalid_argument("unknown colour mode");
 }
 
-Document::Document(ColorMode mode, int depth, int width, int height, uint16_t fill)
-    : _mode(mode), _depth(depth), _width(width), _height(height), _channels(ChannelsOf(mode))
+namespace {
+
+void CheckSize(int depth, int width, int height)
 {
     if (width <= 0 || height <= 0)
         throw std::invalid_argument("a document cannot be " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
     if (depth != 8 && depth != 16 && depth != 32)
         throw std::invalid_argument("a document cannot have " + std::to_string(depth) + " bits per channel");
+}
+
+} // namespace
+
+Document::Document(ColorMode mode, int depth, int width, int height, uint16_t fill)
+    : _mode(mode), _depth(depth), _width(width), _height(height), _channels(ChannelsOf(mode))
+{
+    CheckSize(depth, width, height);
     Layer background;
     background.name = "Background";
     background.isBackground = true;
@@ -38,6 +47,18 @@ Document::Document(ColorMode mode, int depth, int width, int height, uint16_t fi
     }
     _layers.push_back(std::move(background));
     _selected = {0};
+}
+
+Document::Document(ColorMode mode, int depth, int width, int height, std::vector<Layer> layers)
+    : _mode(mode), _depth(depth), _width(width), _height(height), _channels(ChannelsOf(mode)), _layers(std::move(layers))
+{
+    CheckSize(depth, width, height);
+    if (_layers.empty())
+        throw std::invalid_argument("a document has at least one layer");
+    if (std::any_of(_layers.begin() + 1, _layers.end(), [](const Layer& layer) { return layer.isBackground; }))
+        throw std::invalid_argument("only the bottom layer can be the background layer");
+    _targetLayer = FirstIndex();
+    _selected = {_targetLayer};
 }
 
 uint16_t Document::MaxSample() const

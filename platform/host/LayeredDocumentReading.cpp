@@ -3,14 +3,13 @@
 // its layers, within one memory budget for all of them.
 #include "Host/LayeredDocument.h"
 
-#include "InstalledProfiles.h"
+#include "DocumentProfile.h"
+#include "Host/InputFile.h"
+#include "Host/RegularFile.h"
 #include "LayeredManifest.h"
-#include "LittleCmsOwners.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace orv::Host {
 
@@ -25,22 +24,6 @@ constexpr uintmax_t kMaxProfileBytes = uintmax_t{64} << 20;
 [[noreturn]] void Fail(const fs::path& manifest, const std::string& what)
 {
     throw std::runtime_error(manifest.string() + ": " + what);
-}
-
-std::string ReadBounded(const fs::path& path, uintmax_t limit, const std::string& what)
-{
-    std::error_code error;
-    if (!fs::is_regular_file(path, error))
-        throw std::runtime_error(path.string() + ": no " + what + " file there");
-    const uintmax_t size = fs::file_size(path, error);
-    if (error || size > limit)
-        throw std::runtime_error(path.string() + ": larger than a " + what + " file is (" +
-                                 std::to_string(limit >> 20) + " MiB)");
-    std::ifstream file(path, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (!file && !file.eof())
-        throw std::runtime_error(path.string() + ": cannot read the " + what + " file");
-    return text;
 }
 
 // A file the manifest names, which must lie inside the manifest's folder: a relative
@@ -67,17 +50,8 @@ fs::path Resolve(const fs::path& manifest, const fs::path& folder, const std::st
 
 IccProfile ReadProfile(const fs::path& manifest, const fs::path& path, ColorMode mode)
 {
-    const std::string text = ReadBounded(path, kMaxProfileBytes, "ICC profile");
-    IccProfile profile{{}, std::vector<unsigned char>(text.begin(), text.end())};
-    const auto opened = LittleCms::OpenProfile(profile.bytes.data(), profile.bytes.size());
-    if (!opened)
-        Fail(manifest, "profile: " + path.string() + " is no ICC profile");
-    const cmsColorSpaceSignature wanted = mode == ColorMode::RGB ? cmsSigRgbData : cmsSigCmykData;
-    if (cmsGetColorSpace(opened.get()) != wanted)
-        Fail(manifest, "profile: " + path.string() + " is no " + (mode == ColorMode::RGB ? "RGB" : "CMYK") +
-                           " profile, as the document's profile must be");
-    profile.name = InstalledProfiles::DescriptionOf(profile.bytes);
-    return profile;
+    const std::string text = ReadRegularFile(path.string(), kMaxProfileBytes, "ICC profile");
+    return DocumentProfile({text.begin(), text.end()}, mode, manifest.string() + ": profile: " + path.string());
 }
 
 std::string Describe(ColorMode mode, int depth, int width, int height)
@@ -86,30 +60,60 @@ std::string Describe(ColorMode mode, int depth, int width, int height)
            " x " + std::to_string(height) + " pixels";
 }
 
-uint64_t PlaneBytes(const LayeredManifest& manifest)
-{
-    return uint64_t(manifest.width) * uint64_t(manifest.height) * (manifest.mode == ColorMode::RGB ? 3u : 4u) *
-           (manifest.depth / 8u);
-}
-
 // Layers without a file of their own keep planes too, with nothing on them.
 bool KeepsPlanes(ManifestLayerKind kind)
 {
     return HasPixelFile(kind) || kind == ManifestLayerKind::Empty || kind == ManifestLayerKind::EffectsOnly;
 }
 
-// The planes of a layer image, which must be of the document's mode, depth and size.
-std::vector<PixelPlane> ReadPlanes(const fs::path& manifest, const LayeredManifest& document, const fs::path& path,
-                                   const std::string& where, const TiffReadLimits& limits)
+DocumentShape ShapeOf(const LayeredManifest& manifest)
 {
-    TiffImage image = ReadTiffImage(path.string(), limits);
+    DocumentShape shape{manifest.mode, manifest.depth, manifest.width, manifest.height, 0};
+    for (const ManifestLayer& layer : manifest.layers)
+        shape.layersWithPlanes += KeepsPlanes(layer.kind) ? 1 : 0;
+    return shape;
+}
+
+// What the manifest declares is weighed before anything is allocated for it: the planes
+// of all its layers against the budget, and the document as the caller admits it.
+void Admit(const fs::path& manifestFile, const LayeredManifest& manifest, const TiffReadLimits& limits,
+           const DocumentAdmission& admit)
+{
+    const DocumentShape shape = ShapeOf(manifest);
+    if (PlaneBytes(shape) > limits.memoryBudget)
+        throw TiffImageTooLarge(TiffImageTooLarge::Limit::MemoryBudget,
+                                manifestFile.string() + ": the layers need more than the memory budget of " +
+                                    std::to_string(limits.memoryBudget >> 20) + " MiB");
+    if (admit)
+        admit(manifestFile.string(), shape);
+}
+
+// The pixels of a layer image, which must be of the document's mode, depth and size, with
+// its file's samples kept for writing it back. The file is opened through the folder's
+// descriptor along its checked path, so that nothing put in its place since is read.
+Layer ReadPixels(const fs::path& manifest, const LayeredManifest& document, const InputFolder& folder,
+                 const fs::path& path, const std::string& where, const TiffReadLimits& limits)
+{
+    TiffImage image = ReadTiffImage(InputFile::OpenInside(folder, path.lexically_relative(folder.Path()).string()),
+                                    limits, true, {});
     const Document& read = image.document;
     if (read.Mode() != document.mode || read.Depth() != document.depth || read.Width() != document.width ||
         read.Height() != document.height)
         Fail(manifest, where + ": " + path.string() + " is " +
                            Describe(read.Mode(), read.Depth(), read.Width(), read.Height()) + "; the document is " +
                            Describe(document.mode, document.depth, document.width, document.height));
-    return std::move(image.document.LayerAt(0).planes);
+    return std::move(image.document.LayerAt(0));
+}
+
+// What a layer image's kept file samples take: a bit a sample at 16 bits.
+uint64_t FileSampleBytes(const Layer& pixels)
+{
+    uint64_t bytes = 0;
+    if (pixels.fileRounding) {
+        for (const std::vector<uint8_t>& plane : *pixels.fileRounding)
+            bytes += plane.size();
+    }
+    return bytes;
 }
 
 // What the host keeps of an effect layer: a drop shadow, the effect it reports first.
@@ -122,7 +126,7 @@ Descriptor DropShadow()
     return effects;
 }
 
-Layer LayerOf(const ManifestLayer& entry, const LayeredManifest& manifest, std::vector<PixelPlane> planes)
+Layer LayerOf(const ManifestLayer& entry, const LayeredManifest& manifest, Layer pixels)
 {
     Layer layer;
     layer.name = entry.name;
@@ -136,7 +140,8 @@ Layer LayerOf(const ManifestLayer& entry, const LayeredManifest& manifest, std::
         [[fallthrough]];
     case ManifestLayerKind::Pixels:
         layer.bounds = whole;
-        layer.planes = std::move(planes);
+        layer.planes = std::move(pixels.planes);
+        layer.fileRounding = std::move(pixels.fileRounding);
         break;
     case ManifestLayerKind::EffectsOnly:
         layer.effects = DropShadow();
@@ -163,19 +168,22 @@ Layer LayerOf(const ManifestLayer& entry, const LayeredManifest& manifest, std::
 
 } // namespace
 
-LayeredDocumentFile ReadLayeredDocument(const std::string& manifestPath, const TiffReadLimits& limits)
+LayeredDocumentFile ReadLayeredDocument(const std::string& manifestPath, const TiffReadLimits& limits,
+                                        const DocumentAdmission& admit)
 {
     const fs::path manifestFile = fs::absolute(manifestPath);
     LayeredManifest manifest;
     try {
-        manifest = ParseManifest(ReadBounded(manifestFile, kMaxManifestBytes, "manifest"));
+        manifest = ParseManifest(ReadRegularFile(manifestFile.string(), kMaxManifestBytes, "manifest"));
     } catch (const ManifestError& error) {
         Fail(manifestFile, error.what());
     }
+    Admit(manifestFile, manifest, limits, admit);
     std::error_code error;
     const fs::path folder = fs::canonical(manifestFile.parent_path(), error);
     if (error)
         Fail(manifestFile, "cannot resolve its folder: " + error.message());
+    const InputFolder openFolder = InputFolder::Open(folder.string());
 
     // Every name first, so that a manifest naming a file it must not is refused before
     // any file is read.
@@ -186,40 +194,40 @@ LayeredDocumentFile ReadLayeredDocument(const std::string& manifestPath, const T
     }
     const fs::path profilePath =
         manifest.profile.empty() ? fs::path() : Resolve(manifestFile, folder, manifest.profile, "profile");
-
-    Document document(manifest.mode, manifest.depth, manifest.width, manifest.height, 0);
-    document.SetTitle(manifestFile.stem().string());
-    document.SetFilePath(manifestFile.string());
+    std::optional<IccProfile> profile;
     if (!profilePath.empty())
-        document.Profile() = ReadProfile(manifestFile, profilePath, manifest.mode);
+        profile = ReadProfile(manifestFile, profilePath, manifest.mode);
 
+    // The layer images within what is left of the budget, the others only checked.
     TiffReadLimits remaining = limits;
+    const uint64_t layerBytes = PlaneBytes({manifest.mode, manifest.depth, manifest.width, manifest.height, 1});
+    std::vector<Layer> layers;
     std::vector<int> selected;
+    // Layer indices count from 0 only when the bottom layer is the background layer.
+    const int first = manifest.layers.front().background ? 0 : 1;
     for (size_t i = 0; i < manifest.layers.size(); ++i) {
         const ManifestLayer& entry = manifest.layers[i];
-        std::vector<PixelPlane> planes;
+        Layer pixels;
         if (!files[i].empty())
-            planes = ReadPlanes(manifestFile, manifest, files[i], "layers[" + std::to_string(i) + "].file", remaining);
+            pixels = ReadPixels(manifestFile, manifest, openFolder, files[i], "layers[" + std::to_string(i) + "].file",
+                                remaining);
         if (KeepsPlanes(entry.kind)) {
-            if (PlaneBytes(manifest) > remaining.memoryBudget)
+            // A 16-bit image's kept file samples are held beside its planes.
+            const uint64_t held = layerBytes + FileSampleBytes(pixels);
+            if (held > remaining.memoryBudget)
                 throw TiffImageTooLarge(TiffImageTooLarge::Limit::MemoryBudget,
                                         manifestFile.string() + ": the layers need more than the memory budget of " +
                                             std::to_string(limits.memoryBudget >> 20) + " MiB");
-            remaining.memoryBudget -= PlaneBytes(manifest);
+            remaining.memoryBudget -= held;
         }
-        // The document starts as a background layer; a bottom layer that is none makes it
-        // an ordinary layer, and every other layer goes on top.
-        int index = 0;
-        if (i == 0 && !entry.background) {
-            document.ConvertBackgroundToLayer();
-            index = 1;
-        } else if (i > 0) {
-            index = document.AddLayer(entry.name, LayerKind::Adjustment);
-        }
-        document.LayerAt(index) = LayerOf(entry, manifest, std::move(planes));
+        layers.push_back(LayerOf(entry, manifest, std::move(pixels)));
         if (entry.selected)
-            selected.push_back(index);
+            selected.push_back(first + static_cast<int>(i));
     }
+    Document document(manifest.mode, manifest.depth, manifest.width, manifest.height, std::move(layers));
+    document.SetTitle(manifestFile.stem().string());
+    document.SetFilePath(manifestFile.string());
+    document.Profile() = std::move(profile);
     document.SelectLayers(selected);
     document.Marquee() = manifest.marquee;
 

@@ -24,6 +24,19 @@ std::string ProfileFileName(const fs::path& manifest)
     return manifest.stem().string() + ".icc";
 }
 
+// The names of the files that a document with this manifest can be written to besides it.
+bool IsWrittenWith(const fs::path& manifest, const std::string& name)
+{
+    const std::string stem = manifest.stem().string();
+    if (name == ProfileFileName(manifest))
+        return true;
+    if (name.size() < stem.size() + 7 || name.compare(0, stem.size() + 1, stem + "-") != 0 ||
+        name.compare(name.size() - 4, 4, ".tif") != 0)
+        return false;
+    const std::string number = name.substr(stem.size() + 1, name.size() - stem.size() - 5);
+    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 ManifestLayerKind KindOf(const Layer& layer)
 {
     switch (layer.kind) {
@@ -45,7 +58,9 @@ ManifestLayerKind KindOf(const Layer& layer)
 } // namespace
 
 PendingLayeredDocument::PendingLayeredDocument(const std::string& manifestPath)
-    : _manifestPath(fs::absolute(manifestPath).string()), _manifest(_manifestPath)
+    : _manifestPath(fs::absolute(manifestPath).string()),
+      _lock(_manifestPath, [manifest = fs::path(_manifestPath)](const std::string& name) { return IsWrittenWith(manifest, name); }),
+      _manifest(_manifestPath)
 {
 }
 
@@ -98,11 +113,12 @@ void PendingLayeredDocument::Write(const Document& document)
     _manifest.Write(text.data(), text.size());
 }
 
-void PendingLayeredDocument::Commit()
+void PendingLayeredDocument::Commit(const std::vector<PendingFile*>& alongside)
 {
+    std::vector<PendingFile*> named;
     for (const auto& file : _files)
-        file->Commit();
-    _manifest.Commit();
+        named.push_back(file.get());
+    CommitTogether(_manifest, named, alongside);
 }
 
 } // namespace orv::Host

@@ -2,6 +2,7 @@
 // range, so that a manifest is refused whole before any of its files is opened.
 #include "LayeredManifest.h"
 
+#include "Host/TerminalText.h"
 #include "Host/TiffDocument.h"
 
 #include <nlohmann/json.hpp>
@@ -217,23 +218,119 @@ void CheckBackground(const std::vector<ManifestLayer>& layers)
     }
 }
 
+// Builds the JSON value from the parser's events as nlohmann's own parser does, knowing the
+// key path of every value, so that what JSON allows and a manifest does not is refused
+// with the path: a duplicate key, a NUL character in a text, a number out of range, and
+// nesting deeper than the format's.
+class ValueBuilder : public nlohmann::json_sax<Json> {
+public:
+    Json Take() { return std::move(_root); }
+
+    bool null() override { return Put(nullptr); }
+    bool boolean(bool value) override { return Put(value); }
+    bool number_integer(number_integer_t value) override { return Put(value); }
+    bool number_unsigned(number_unsigned_t value) override { return Put(value); }
+    bool number_float(number_float_t value, const string_t&) override { return Put(value); }
+    bool string(string_t& value) override
+    {
+        CheckText(value, Where());
+        return Put(std::move(value));
+    }
+    bool binary(binary_t&) override { return Put(nullptr); }
+    bool start_object(std::size_t) override { return Open(Json::object()); }
+    bool key(string_t& key) override
+    {
+        CheckText(key, ObjectWhere());
+        Frame& frame = _frames.back();
+        if (frame.value->contains(key))
+            Fail(ObjectWhere(), "the key " + Quoted(key) + " is given twice");
+        frame.key = std::move(key);
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& error) override
+    {
+        // nlohmann's number overflow: a number beyond a double.
+        if (error.id == 406)
+            Fail(Where(), TerminalText(token) + " is a number out of range");
+        // nlohmann's own text, without its "[json.exception.parse_error.101] " prefix.
+        const std::string what = error.what();
+        const size_t start = what.find("] ");
+        throw ManifestError("not JSON: " + TerminalText(start == std::string::npos ? what : what.substr(start + 2)));
+    }
+
+private:
+    struct Frame {
+        Json* value;
+        // Of an object: the key of the value that comes next.
+        std::string key;
+    };
+
+    static void CheckText(const std::string& text, const std::string& where)
+    {
+        if (text.find('\0') != std::string::npos)
+            Fail(where, "holds a NUL character (\\u0000), which no text of a manifest can hold");
+    }
+
+    // The path of the object or array being read; "the manifest" for the whole.
+    std::string ObjectWhere() const { return Path(_frames.size() - 1); }
+    // The path of the value that comes next.
+    std::string Where() const { return Path(_frames.size()); }
+    // The path through the first `steps` frames: an open container is its array's last
+    // element, the next value of the innermost one comes after its last.
+    std::string Path(size_t steps) const
+    {
+        std::string where;
+        for (size_t i = 0; i < steps; ++i) {
+            const Json& value = *_frames[i].value;
+            if (value.is_array())
+                where += "[" + std::to_string(value.size() - (i + 1 < _frames.size() ? 1 : 0)) + "]";
+            else
+                where += (where.empty() ? "" : ".") + _frames[i].key;
+        }
+        return where.empty() ? "the manifest" : where;
+    }
+
+    bool Put(Json value) { return Add(std::move(value)) != nullptr; }
+    Json* Add(Json value)
+    {
+        if (_frames.empty()) {
+            _root = std::move(value);
+            return &_root;
+        }
+        Json& container = *_frames.back().value;
+        if (container.is_array()) {
+            container.push_back(std::move(value));
+            return &container.back();
+        }
+        return &(container[_frames.back().key] = std::move(value));
+    }
+    bool Open(Json container)
+    {
+        if (_frames.size() >= kMaxNesting)
+            throw ManifestError("the JSON nests deeper than a manifest does (" + std::to_string(kMaxNesting) + " levels)");
+        // The path of a member names its key only once it has its place.
+        Json* placed = Add(std::move(container));
+        _frames.push_back({placed, {}});
+        return true;
+    }
+    bool Close()
+    {
+        _frames.pop_back();
+        return true;
+    }
+
+    Json _root;
+    std::vector<Frame> _frames;
+};
+
 Json Parse(const std::string& text)
 {
-    const Json::parser_callback_t nesting = [](int depth, Json::parse_event_t event, Json&) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-            depth >= kMaxNesting)
-            throw ManifestError("the JSON nests deeper than a manifest does (" + std::to_string(kMaxNesting) +
-                                " levels)");
-        return true;
-    };
-    try {
-        return Json::parse(text, nesting);
-    } catch (const Json::parse_error& error) {
-        // nlohmann's own text, without its "[json.exception.parse_error.101] " prefix.
-        std::string what = error.what();
-        const size_t start = what.find("] ");
-        throw ManifestError("not JSON: " + (start == std::string::npos ? what : what.substr(start + 2)));
-    }
+    ValueBuilder builder;
+    Json::sax_parse(text, &builder);
+    return builder.Take();
 }
 
 } // namespace

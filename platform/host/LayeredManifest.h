@@ -32,6 +32,12 @@ struct ManifestLayer {
     bool visible = true;
     bool selected = false;
     Locks locks;
+
+    bool operator==(const ManifestLayer& other) const
+    {
+        return name == other.name && kind == other.kind && file == other.file && background == other.background &&
+               visible == other.visible && selected == other.selected && locks == other.locks;
+    }
 };
 
 struct LayeredManifest {
@@ -44,6 +50,12 @@ struct LayeredManifest {
     std::optional<Bounds> marquee;
     // From the bottom up.
     std::vector<ManifestLayer> layers;
+
+    bool operator==(const LayeredManifest& other) const
+    {
+        return mode == other.mode && depth == other.depth && width == other.width && height == other.height &&
+               profile == other.profile && marquee == other.marquee && layers == other.layers;
+    }
 };
 
 // Throws ManifestError for text that is not JSON or not a manifest.

@@ -1,6 +1,11 @@
 // What the TIFF reader and writer share: the scope-bound libtiff handle, opened with an
-// error handler that keeps libtiff's last message for the exception that reports it.
+// error handler that keeps libtiff's last message for the exception that reports it;
+// handles that read a file by position, so that one per thread reads one file at once; and
+// handles that encode strips or tiles into memory, each on its own, for the file's own
+// handle to write as they are. A handle is used by one thread at a time.
 #pragma once
+
+#include "Host/InputFile.h"
 
 #include <tiffio.h>
 
@@ -8,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace orv::Host::Tiff {
 
@@ -29,6 +35,35 @@ struct Messages {
 // Null when libtiff cannot open the file; no single allocation of libtiff's for it may
 // exceed maxAllocation bytes (0: libtiff's own limit).
 File Open(const std::string& path, const char* mode, Messages& messages, uint64_t maxAllocation = 0);
+
+// A handle that reads the open file through positioned reads, never mapping it; null when
+// libtiff cannot read it as TIFF. The file outlives the handle.
+File OpenForReading(const InputFile& file, Messages& messages, uint64_t maxAllocation);
+
+// What a handle of OpenEncoder writes: a file in memory, of which only the bytes since the
+// last Restart or TakeInto are kept; the handle writes on as if all were still there.
+class EncodedBytes {
+public:
+    // Drops what was written.
+    void Restart();
+    // Hands what was written over into `into`, whose storage is taken in exchange.
+    void TakeInto(std::vector<uint8_t>& into);
+
+    // libtiff's view: a file whose bytes before the kept ones are gone.
+    tmsize_t Write(const void* data, tmsize_t size);
+    uint64_t Seek(uint64_t offset, int whence);
+    uint64_t Size() const { return _origin + _bytes.size(); }
+
+private:
+    uint64_t _origin = 0;
+    uint64_t _position = 0;
+    std::vector<uint8_t> _bytes;
+};
+
+// A BigTIFF handle that writes into the bytes, which outlive it; the fields of the image
+// are for the caller to set. A strip or tile it encodes holds the same bytes as the one
+// the file's own handle would encode, since each is coded on its own.
+File OpenEncoder(EncodedBytes& bytes, Messages& messages);
 
 // "PATH: WHAT (libtiff's message)".
 std::runtime_error Failure(const std::string& path, const std::string& what, const Messages& messages);

@@ -95,6 +95,33 @@ TEST(AboutDialogWhileModal, EndsAsEachButtonOrTheImageSays)
     }
 }
 
+// The keys that dismiss a box close it as Close does: Close is the default button and has
+// the focus, though "Download All Profiles" comes first.
+TEST(AboutDialogWhileModal, ReturnAndEscapeCloseItWithoutDownloading)
+{
+    const struct {
+        const char* name;
+        Qt::Key key;
+    } keys[] = {{"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter}, {"Escape", Qt::Key_Escape}};
+    for (const bool showDownloadAll : {true, false}) {
+        for (const auto& key : keys) {
+            SCOPED_TRACE(std::string(key.name) + (showDownloadAll ? ", with download" : ", without download"));
+            orv::test::ModalBoxes boxes;
+            boxes.Run([&key](QWidget& box) {
+                // The box's focus widget, which takes the keys once the window is active.
+                QWidget* focus = box.focusWidget();
+                ASSERT_NE(focus, nullptr);
+                EXPECT_EQ(focus, box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close));
+                QTest::keyClick(focus, key.key);
+            });
+            AboutDialog box(nullptr, QStringLiteral("ORV Dravelin"), showDownloadAll);
+            EXPECT_EQ(box.exec(), QDialog::Rejected);
+            EXPECT_FALSE(box.isVisible());
+            EXPECT_EQ(boxes.Met().size(), 1u) << "the key left the box open";
+        }
+    }
+}
+
 TEST(ClickableLabel, ReportsEveryPressAsOneClick)
 {
     ClickableLabel label(nullptr);

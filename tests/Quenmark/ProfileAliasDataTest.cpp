@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 using orv::test::IsolatedFolders;
@@ -107,6 +109,14 @@ TEST_F(ProfileAliasDataTest, WithoutAProfileFolderTheFileIsNotRead)
 {
     WriteAliasFile(R"(<ProfileAliases><Original name="A"><Alias name="a1"/></Original></ProfileAliases>)");
     QDir(folders.Support() + "/Profiles").removeRecursively();
+    const ProfileAliasData data(nullptr);
+    ExpectLookups(data, {{"A", "A"}});
+}
+
+TEST_F(ProfileAliasDataTest, APipeAsTheFileIsNotRead)
+{
+    // Nobody writes to it: an ordinary open would wait for ever.
+    ASSERT_EQ(mkfifo(QFile::encodeName(folders.Support() + "/ProfileAliases.xml").constData(), 0600), 0);
     const ProfileAliasData data(nullptr);
     ExpectLookups(data, {{"A", "A"}});
 }

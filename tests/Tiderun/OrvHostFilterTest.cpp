@@ -4,6 +4,7 @@
 #include "Host/TiffDocument.h"
 #include "HostSDK/HostErrors.h"
 #include "TemporaryFolder.h"
+#include "TextFiles.h"
 #include "TiderunTesting.h"
 
 #include <filesystem>
@@ -62,10 +63,11 @@ TEST_F(OrvHostFilterTest, ProfileFailureWritesNothing)
 {
     Document document(ColorMode::CMYK, 8, 30, 20, 0);
     WriteTiffDocument(document, input);
+    orv::test::WriteText(folder.File("broken.vz4x"), "no conversion profile");
     const ProgramResult result =
-        RunProgram(ORV_HOST_PROGRAM, {"filter", "--profile", folder.File("missing.vz4x"), input, output});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.errors.find("the filter failed: Profile could not be found"), std::string::npos) << result.errors;
+        RunProgram(ORV_HOST_PROGRAM, {"filter", "--profile", folder.File("broken.vz4x"), input, output});
+    EXPECT_EQ(result.exitCode, 5);
+    EXPECT_NE(result.errors.find("the filter failed: Profile could not be loaded"), std::string::npos) << result.errors;
     EXPECT_FALSE(std::filesystem::exists(output));
 }
 

@@ -8,15 +8,6 @@
 
 #include <stdexcept>
 
-namespace orv::Host {
-
-void PrintTo(const LiveObjectCounts& counts, std::ostream* out)
-{
-    *out << counts.descriptors << " descriptors, " << counts.handles << " handles, " << counts.suites << " suites";
-}
-
-} // namespace orv::Host
-
 namespace orv::TiderunTest {
 
 std::unique_ptr<Host::FilterModule> TiderunTest::_module;

@@ -8,6 +8,7 @@
 #include "Host/FilterModule.h"
 #include "Host/FilterRunner.h"
 #include "Host/HostObjects.h"
+#include "LiveObjectCounts.h"
 #include "ReferenceTransform.h"
 #include "RunProgram.h"
 #include "SpreadSamples.h"
@@ -19,13 +20,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
-
-namespace orv::Host {
-void PrintTo(const LiveObjectCounts& counts, std::ostream* out);
-}
 
 namespace orv::TiderunTest {
 

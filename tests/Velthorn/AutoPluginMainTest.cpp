@@ -136,8 +136,13 @@ TEST_F(AutoPluginMainTest, ASecondReloadTakesNoSecondReferenceAndMakesNoSecondCo
     ASSERT_TRUE(plugin);
     auto* application = QCoreApplication::instance();
     const size_t mark = LogSize();
+    // A reload sets both attributes again, with the application there already.
+    for (const Qt::ApplicationAttribute attribute : {Qt::AA_PluginApplication, Qt::AA_DontUseNativeMenuBar})
+        QCoreApplication::setAttribute(attribute, false);
     EXPECT_EQ(plugin->Send("SP Access", "Reload", nullptr), 0);
     EXPECT_EQ(QCoreApplication::instance(), application);
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_PluginApplication));
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar));
     EXPECT_EQ(plugin->Send("SP Interface", "Shutdown", nullptr), 0);
     EXPECT_EQ(plugin->Send("SP Interface", "Shutdown", nullptr), 0);
     EXPECT_EQ(plugin->Send("SP Access", "Unload", nullptr), 0);

@@ -4,7 +4,11 @@
 
 #include "IsolatedFolders.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace orv::test {
 namespace {
@@ -89,6 +93,21 @@ TEST_F(CatalogDateFile, TheFirstTimeStampEndsTheScan)
         EXPECT_EQ(CatalogDate::ReadCatalogDate(Write(row.content), kFallback), row.expected);
     }
     EXPECT_EQ(CatalogDate::ReadCatalogDate(folders.Support() + QStringLiteral("/missing"), kFallback), kFallback);
+}
+
+// What is no regular file holds no date: a pipe that nobody writes to, or a link to one,
+// would hold an ordinary read up.
+TEST_F(CatalogDateFile, WhatIsNoRegularFileIsNotRead)
+{
+    const QString pipe = folders.Support() + QStringLiteral("/pipe");
+    const QString link = folders.Support() + QStringLiteral("/link");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, link));
+    for (const QString& path : {pipe, link, folders.Support()}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(CatalogDate::ReadStampDate(path, kMarch17), kMarch17);
+        EXPECT_EQ(CatalogDate::ReadCatalogDate(path, kMarch17), kMarch17);
+    }
 }
 
 } // namespace

@@ -156,6 +156,30 @@ TEST_F(CommandAgainstS3, AFirstRunSynchronisesDownloadsInstallsAndConverts)
     }
 }
 
+// One command object: the first run finds the server out of reach and is refused; once
+// the server answers, the next run synchronises, downloads its profile and converts.
+TEST_F(CommandAgainstS3, AfterARunRefusedOutOfReachTheSameCommandDownloadsAndConverts)
+{
+    std::filesystem::remove_all(folder.File("support"));
+    std::filesystem::create_directories(folder.File("support"));
+    const Document& document = Open(PressDocument(ColorMode::CMYK, 8, 1));
+    const Document before = document;
+    UseProxy(ClosedPort());
+    boxes->Press("OK");
+    ASSERT_EQ(DoIt(playOptionSilent, Profile("CMYK2CMYK.vz4x").ToDescriptor()).result, userCanceledErr);
+    ExpectBoxes({{"Information",
+                  "ORV Dravelin data could not be downloaded. Please check internet and firewall settings.", "OK"}});
+
+    UseProxy(Server().ProxyPort());
+    const orv::Host::DoItResult done = DoIt(playOptionSilent, Profile("CMYK2CMYK.vz4x").ToDescriptor());
+
+    EXPECT_EQ(done.result, noErr);
+    ExpectBoxes({{"Information",
+                  "ORV Dravelin data could not be downloaded. Please check internet and firewall settings.", "OK"}});
+    EXPECT_EQ(Local("CMYK2CMYK.vz4x"), Uploaded("CMYK2CMYK.vz4x")) << "the profile of the run was downloaded";
+    EXPECT_FALSE(document == before) << "the document was converted";
+}
+
 TEST_F(CommandAgainstS3, OutOfReachAfterASynchronisationTheOfflineSettingConvertsWithWhatIsThere)
 {
     Open(PressDocument(ColorMode::CMYK, 8, 1));

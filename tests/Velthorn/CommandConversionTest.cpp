@@ -11,6 +11,10 @@
 #include "Host/StringIDs.h"
 #include "HostSDK/HostErrors.h"
 
+#include <filesystem>
+
+#include <sys/stat.h>
+
 namespace {
 
 using orv::Host::ColorMode;
@@ -126,5 +130,30 @@ TEST_P(CommandConversionTest, GivesWhatLittleCmsGivesAsOneHistoryState)
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeRun, CommandConversionTest, testing::ValuesIn(EveryRowAtBothDepths()), RowName);
+
+// A pipe that nobody writes to under the name of a catalog file reads as no file, where an
+// ordinary open would hold the run up for ever.
+using PipesInTheSupportFolder = CommandTest;
+
+TEST_F(PipesInTheSupportFolder, HoldNoRunUp)
+{
+    Recorded recorded;
+    recorded.profileFileName = "CMYK2CMYK.vz4x";
+    for (const char* name : {"ConversionPluginData.xml", "CustomPluginData.xml", "current_version.txt"}) {
+        SCOPED_TRACE(name);
+        InstallCatalog({QStringLiteral("CMYK2CMYK")});
+        const std::string pipe = SupportFile(name);
+        std::filesystem::remove(pipe);
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+        Reload();
+        const Document& document = Open(PressDocument(ColorMode::CMYK, 8, 1));
+
+        EXPECT_EQ(DoIt(playOptionSilent, recorded.ToDescriptor()).result, noErr);
+
+        ExpectBoxes({});
+        workspace.CloseDocument(document.Id());
+        std::filesystem::remove(pipe);
+    }
+}
 
 } // namespace

@@ -1,5 +1,6 @@
 // The custom catalog writer: the document byte for byte, the values it takes from the
-// records, and what a failed write leaves.
+// records, what a failed write leaves, what stands at the catalog's name, and a folder
+// that takes no new file.
 #include "CustomCatalogWriter.h"
 
 #include "FileSizeLimit.h"
@@ -9,9 +10,17 @@
 #include "Quenmark/IccProfileInfo.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace orv::test {
 namespace {
@@ -30,6 +39,54 @@ Vz4ProfileInfo Record(const QString& path, qint64 size, const QString& descripti
     return Vz4ProfileInfo(path, size, QStringLiteral("RGB2CMYK"), description,
                           IccProfileInfo(QStringLiteral("sRGB.icc"), QStringLiteral("sRGB \"built-in\""), QStringLiteral("RGB")),
                           IccProfileInfo(QStringLiteral("Coated & <Press>.icc"), QStringLiteral("Coated"), QStringLiteral("CMYK")));
+}
+
+// The user that a child process of a test run as root becomes, so that permissions count.
+constexpr uid_t kUnprivileged = 65534;
+
+// Gives the files to that user and lets it pass through the test's root folder; nothing
+// to do when the test does not run as root.
+void GiveToUnprivilegedUser(const QString& root, const QStringList& files)
+{
+    if (geteuid() != 0)
+        return;
+    ASSERT_EQ(chmod(QFile::encodeName(root).constData(), 0711), 0);
+    for (const QString& file : files)
+        ASSERT_EQ(chown(QFile::encodeName(file).constData(), kUnprivileged, kUnprivileged), 0);
+}
+
+enum class ChildResult { Succeeded, Failed, CannotGiveUpRoot, CannotReachTheFolder, Crashed };
+
+// Runs `write` in a child process that is not root, once it can reach `folder` (a
+// private TMPDIR can keep the unprivileged user out).
+ChildResult RunUnprivileged(const QString& folder, const std::function<bool()>& write)
+{
+    constexpr int kCannotGiveUpRoot = 77;
+    constexpr int kCannotReachTheFolder = 78;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(kUnprivileged) != 0 || setuid(kUnprivileged) != 0))
+            _exit(kCannotGiveUpRoot);
+        if (access(QFile::encodeName(folder).constData(), X_OK) != 0)
+            _exit(kCannotReachTheFolder);
+        _exit(write() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return ChildResult::Crashed;
+    switch (WEXITSTATUS(status)) {
+    case 0:
+        return ChildResult::Succeeded;
+    case 1:
+        return ChildResult::Failed;
+    case kCannotGiveUpRoot:
+        return ChildResult::CannotGiveUpRoot;
+    case kCannotReachTheFolder:
+        return ChildResult::CannotReachTheFolder;
+    default:
+        return ChildResult::Crashed;
+    }
 }
 
 TEST_F(CustomCatalogWriterTest, WritesEachProfileAsOneEmptyElementWithItsAttributesInOrder)
@@ -103,6 +160,92 @@ TEST_F(CustomCatalogWriterTest, AFailedWriteLeavesThePreviousFile)
 
         EXPECT_TRUE(CustomCatalogWriter::Write(CatalogPath(), profiles));
         EXPECT_TRUE(ReadFile(CatalogPath()).contains(QStringLiteral("p%1.vz4x").arg(count - 1).toUtf8()));
+    }
+}
+
+// Whatever stands at the catalog's name (a link out of the support folder, a pipe) is
+// replaced by the catalog, and nothing is written through it.
+TEST_F(CustomCatalogWriterTest, ALinkOrPipeAtItsNameIsReplacedNotWrittenThrough)
+{
+    const QString outside = folders.Root() + QStringLiteral("/outside.xml");
+    const QString pipe = folders.Root() + QStringLiteral("/pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct {
+        const char* name;
+        std::function<void()> place;
+    } rows[] = {
+        {"a link to a file outside", [&] { ASSERT_TRUE(QFile::link(outside, CatalogPath())); }},
+        {"a link to nothing outside",
+         [&] {
+             QFile::remove(outside);
+             ASSERT_TRUE(QFile::link(outside, CatalogPath()));
+         }},
+        {"a link to a pipe", [&] { ASSERT_TRUE(QFile::link(pipe, CatalogPath())); }},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(QFile::encodeName(CatalogPath()).constData(), 0600), 0); }},
+    };
+    const QList<Vz4ProfileInfo> profiles{Record(QStringLiteral("/x/a.vz4x"), 1, QStringLiteral("Mine"))};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteFile(outside, "outside");
+        row.place();
+        ASSERT_TRUE(CustomCatalogWriter::Write(CatalogPath(), profiles));
+        const QFileInfo written(CatalogPath());
+        EXPECT_FALSE(written.isSymLink());
+        EXPECT_TRUE(written.isFile());
+        EXPECT_TRUE(ReadFile(CatalogPath()).contains("URL=\"a.vz4x\""));
+        EXPECT_EQ(QFileInfo::exists(outside), row.name != std::string("a link to nothing outside"));
+        if (QFileInfo::exists(outside)) {
+            EXPECT_EQ(ReadFile(outside), "outside");
+        }
+        EXPECT_EQ(SupportFiles(), QStringList{QStringLiteral("CustomPluginData.xml")});
+        QFile::remove(CatalogPath());
+    }
+}
+
+// A support folder that takes no new file: a catalog file that can be written is written
+// in place, a link is not written through. Root, whom no folder refuses, gives up root
+// in a child process for the writes.
+TEST_F(CustomCatalogWriterTest, AFolderThatTakesNoNewFileHasItsCatalogWrittenInPlace)
+{
+    const QString folder = folders.Root() + QStringLiteral("/read-only");
+    const QString path = folder + QStringLiteral("/CustomPluginData.xml");
+    const QString outside = folders.Root() + QStringLiteral("/outside.xml");
+    const QList<Vz4ProfileInfo> profiles{Record(QStringLiteral("/x/a.vz4x"), 1, QStringLiteral("Mine"))};
+    ASSERT_TRUE(CustomCatalogWriter::Write(CatalogPath(), profiles));
+    const QByteArray document = ReadFile(CatalogPath());
+    const struct {
+        const char* name;
+        bool link;
+    } rows[] = {{"a file that can be written", false}, {"a link to a file that can be written", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        WriteFile(outside, "previous");
+        if (row.link) {
+            ASSERT_TRUE(QFile::link(outside, path));
+        } else {
+            WriteFile(path, "previous");
+        }
+        GiveToUnprivilegedUser(folders.Root(), {row.link ? outside : path});
+        ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        const ChildResult result = RunUnprivileged(folder, [&] { return CustomCatalogWriter::Write(path, profiles); });
+        ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        if (result == ChildResult::CannotGiveUpRoot)
+            GTEST_SKIP() << "the test runs as root, and its child process cannot give root up";
+        if (result == ChildResult::CannotReachTheFolder)
+            GTEST_SKIP() << "the unprivileged user cannot reach " << folder.toStdString()
+                         << " (TMPDIR is a private folder)";
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("CustomPluginData.xml")});
+        if (row.link) {
+            EXPECT_EQ(result, ChildResult::Failed);
+            EXPECT_TRUE(QFileInfo(path).isSymLink());
+            EXPECT_EQ(ReadFile(outside), "previous");
+        } else {
+            EXPECT_EQ(result, ChildResult::Succeeded);
+            EXPECT_EQ(ReadFile(path).toStdString(), document.toStdString());
+        }
+        QDir(folder).removeRecursively();
     }
 }
 

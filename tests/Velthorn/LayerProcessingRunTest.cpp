@@ -77,6 +77,17 @@ void AddLayers(Document& document, int count)
         document.AddLayer("Layer " + std::to_string(document.LayerCount() + 1), 0);
 }
 
+// A flat document whose background is hidden and has the lock.
+DocumentRow HiddenFlatBackground(const char* name, bool orv::Host::Locks::*lock)
+{
+    return {name,
+            [lock](Document& d) {
+                d.LayerAt(0).visible = false;
+                d.LayerAt(0).locks.*lock = true;
+            },
+            {0}, {0}, {0}, {0}};
+}
+
 const DocumentRow kDocuments[] = {
     {"flat", [](Document&) {}, {0}, {0}, {0}, {0}},
     {"background and layers, nothing selected",
@@ -171,6 +182,11 @@ const DocumentRow kDocuments[] = {
          d.Marquee() = Bounds{3, 5, 13, 19};
      },
      {0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {0, 1, 2}},
+    // The run shows and unlocks the background to filter it: it must get both back.
+    HiddenFlatBackground("flat, hidden, its pixels locked", &orv::Host::Locks::composite),
+    HiddenFlatBackground("flat, hidden, fully locked", &orv::Host::Locks::all),
+    HiddenFlatBackground("flat, hidden, its transparency locked", &orv::Host::Locks::transparency),
+    HiddenFlatBackground("flat, hidden, its position locked", &orv::Host::Locks::position),
 };
 
 // A run of the table: the conversion case, its sample conversion profile, the run's
@@ -320,6 +336,9 @@ Document Expected(const Document& original, const DocumentRow& row, const RunRow
                          (!converted.empty() && (run.conversionCase == CaseCmykToRgb || run.replaceIcc));
     if (assigns)
         expected.Profile()->name = target;
+    // A flat document keeps no layer selected.
+    if (original.IsFlat())
+        expected.SelectLayers({});
     return expected;
 }
 

@@ -245,19 +245,42 @@ TEST_F(LayerProcessingTest, TheRestoresPutSelectionVisibilityAndLocksBack)
     ExpectNoLiveHostObjects("the restores");
 }
 
-TEST_F(LayerProcessingTest, AFlatDocumentHasNothingToRestore)
+// A flat document's run shows, unlocks and selects its background to filter it.
+TEST_F(LayerProcessingTest, AFlatDocumentGetsItsBackgroundBackWithNothingSelected)
 {
-    Document& document = workspace.AddDocument(Document(ColorMode::CMYK, 8, 4, 3, 0));
-    document.LayerAt(0).locks.all = true;
-    layers.Initialize(QStringLiteral("ORV Dravelin"), false);
-    workspace.ClearLog();
-    QProgressDialog progress;
-    int step = 0;
-    layers.RestoreLayerLocks(step, progress);
-    layers.RestoreLayerSelection(step, progress);
-    layers.RestoreLayerVisibility(step, progress);
-    EXPECT_EQ(step, 0);
-    EXPECT_TRUE(workspace.Log().empty()) << orv::test::PlaysText(Plays());
+    const struct {
+        const char* name;
+        orv::Host::Locks locks;
+    } rows[] = {{"no lock", {}},
+                // composite, all, transparency, position
+                {"pixels", {true, false, false, false}},
+                {"all", {false, true, false, false}},
+                {"transparency", {false, false, true, false}},
+                {"position", {false, false, false, true}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Document& document = workspace.AddDocument(Document(ColorMode::CMYK, 8, 4, 3, 0));
+        document.LayerAt(0).visible = false;
+        document.LayerAt(0).locks = row.locks;
+        const Document before = document;
+        layers.Initialize(QStringLiteral("ORV Dravelin"), false);
+        layers.SetupLockedLayers();
+
+        document.SelectLayers({0});
+        document.LayerAt(0).visible = true;
+        document.LayerAt(0).locks = {};
+        QProgressDialog progress;
+        int step = 0;
+        layers.RestoreLayerLocks(step, progress);
+        layers.RestoreLayerSelection(step, progress);
+        layers.RestoreLayerVisibility(step, progress);
+        EXPECT_EQ(step, 2) << "a step for the locks and one for the visibility";
+        EXPECT_FALSE(document.LayerAt(0).visible);
+        EXPECT_EQ(document.LayerAt(0).locks, before.LayerAt(0).locks);
+        EXPECT_TRUE(document.SelectedLayers().empty());
+        workspace.CloseDocument(document.Id());
+    }
+    ExpectNoLiveHostObjects("the restores");
 }
 
 TEST_F(LayerProcessingTest, LocksCannotBeRestoredWithoutARecordForEveryLayer)

@@ -9,6 +9,7 @@
 
 #include "Quenmark/PluginSettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -491,8 +492,9 @@ TEST_F(PlugInDialogRules, EveryWayOutWritesTheSettingsOnlyOkGivesTheResult)
 }
 
 // The settings of an earlier dialog: the file dialog opens in the remembered folder and
-// the remembered file is shown; what no longer exists counts as nothing remembered.
-TEST_F(PlugInDialogRules, RemembersTheCustomProfileAndItsFolderWhileTheyExist)
+// the remembered file is shown. What cannot be found now (a volume not mounted) is kept
+// all the same: shown with its message, and written back as it was.
+TEST_F(PlugInDialogRules, RemembersTheCustomProfileAndItsFolderEvenWhenTheyAreGone)
 {
     const QString profile = WriteFile(QStringLiteral("kept/Mine.vz4x"),
                                       orv::test::ReadFile(SampleProfilePath(QStringLiteral("CMYK2CMYK.vz4x"))));
@@ -501,11 +503,11 @@ TEST_F(PlugInDialogRules, RemembersTheCustomProfileAndItsFolderWhileTheyExist)
     const struct Case {
         const char* name;
         QString file, folder;
-        QString shown, message;
+        QString message;
         bool opensInFolder;
     } cases[] = {
-        {"both exist", profile, folder, profile, {}, true},
-        {"both gone", gone + "/Mine.vz4x", gone, {}, "Please select a custom Vz4x profile.", false},
+        {"both exist", profile, folder, {}, true},
+        {"both gone", gone + "/Mine.vz4x", gone, "The selected Vz4x profile file cannot be found.", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -517,7 +519,7 @@ TEST_F(PlugInDialogRules, RemembersTheCustomProfileAndItsFolderWhileTheyExist)
         const auto dialog = MakeDialog(Coated, {}, false, true);
         ModalBoxes boxes;
         boxes.Run([&c](QWidget& open) {
-            EXPECT_EQ(Find<QLineEdit>(open, "_customProfileSelectionLineEdit")->text(), c.shown);
+            EXPECT_EQ(Find<QLineEdit>(open, "_customProfileSelectionLineEdit")->text(), c.file);
             ClickGroupCheck(*Find<QGroupBox>(open, "_customProfileGroupBox"));
             EXPECT_EQ(ShownMessage(open), c.message);
             EXPECT_EQ(Ok(open)->isEnabled(), c.message.isEmpty());
@@ -525,22 +527,57 @@ TEST_F(PlugInDialogRules, RemembersTheCustomProfileAndItsFolderWhileTheyExist)
         });
         boxes.Press("Cancel");  // the file dialog: nothing changes
         boxes.Run([&c](QWidget& open) {
-            EXPECT_EQ(Find<QLineEdit>(open, "_customProfileSelectionLineEdit")->text(), c.shown);
+            EXPECT_EQ(Find<QLineEdit>(open, "_customProfileSelectionLineEdit")->text(), c.file);
         });
         boxes.Press("Cancel");
         dialog->exec();
         ASSERT_EQ(boxes.Met().size(), 4u);
         EXPECT_EQ(boxes.Met()[1].kind, "QFileDialog");
-        // Without a remembered folder Qt's file dialog picks one of its own.
+        // In a folder that is gone Qt's file dialog opens one of its own.
         if (c.opensInFolder) {
             EXPECT_EQ(boxes.Met()[1].text, folder.toStdString());
         } else {
             EXPECT_NE(boxes.Met()[1].text, c.folder.toStdString());
         }
         PluginSettings settings;
-        EXPECT_EQ(settings.value(QStringLiteral("ConvCustomProfile")).toString(), c.shown);
-        EXPECT_EQ(settings.value(QStringLiteral("ConvOpenDialogPath")).toString(), c.opensInFolder ? folder : "");
+        EXPECT_EQ(settings.value(QStringLiteral("ConvCustomProfile")).toString(), c.file);
+        EXPECT_EQ(settings.value(QStringLiteral("ConvOpenDialogPath")).toString(), c.folder);
     }
+}
+
+// A message that comes and goes leaves the dialog at the size of what it shows: no blank
+// band where the message stood.
+TEST_F(PlugInDialogRules, AValidCustomProfileLeavesNoBlankBandWhereTheMessageStood)
+{
+    // The 13-pixel font that the host's platform gives its dialogs (offscreen Qt falls
+    // back to a larger one), at which everything but a message fits the minimum height.
+    struct DialogFont {
+        const QFont before = QApplication::font();
+        DialogFont()
+        {
+            QFont font = before;
+            font.setPixelSize(13);
+            QApplication::setFont(font);
+        }
+        ~DialogFont() { QApplication::setFont(before); }
+    } dialogFont;
+    const auto dialog = MakeDialog(Coated, {}, false, true);
+    ModalBoxes boxes;
+    int heightWithMessage = 0;
+    boxes.Run([&heightWithMessage](QWidget& open) {
+        ClickGroupCheck(*Find<QGroupBox>(open, "_customProfileGroupBox"));
+        ASSERT_EQ(ShownMessage(open), QStringLiteral("Please select a custom Vz4x profile."));
+        heightWithMessage = open.height();
+        QTest::mouseClick(Find<QPushButton>(open, "_customProfileSelectButton"), Qt::LeftButton);
+    });
+    boxes.ChooseFile(SampleProfilePath(QStringLiteral("CMYK2CMYK.vz4x")).toStdString());
+    boxes.Run([&heightWithMessage](QWidget& open) {
+        ASSERT_EQ(ShownMessage(open), QString());
+        EXPECT_GT(heightWithMessage, open.minimumHeight());
+        EXPECT_EQ(open.height(), open.minimumHeight()) << "a band below the options";
+    });
+    boxes.Press("Cancel");
+    dialog->exec();
 }
 
 } // namespace

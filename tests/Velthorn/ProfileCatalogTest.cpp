@@ -9,10 +9,13 @@
 #include "ProfileCatalogFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <optional>
@@ -186,13 +189,14 @@ const QList<LoadRow> kLoadRows = {
 
     {"VendorProfileOutdatedWhenItsFileIsMissingOrOfAnotherSize",
      [](ProfileCatalogFixture& files) {
-         files.AddProfileFile("other-size.vz4x", 99);
-         files.WriteVendorCatalog({Listed(files, CmykEntry("same-size.vz4x", 100)), CmykEntry("other-size.vz4x", 100),
-                                   CmykEntry("missing.vz4x", 100)});
+         files.AddProfileFile("smaller.vz4x", 99);
+         files.AddProfileFile("larger.vz4x", 101);
+         files.WriteVendorCatalog({Listed(files, CmykEntry("same-size.vz4x", 100)), CmykEntry("smaller.vz4x", 100),
+                                   CmykEntry("larger.vz4x", 100), CmykEntry("missing.vz4x", 100)});
          Expected expected;
          expected.iccCmyk = QStringList{"Coated"};
-         expected.cmykToCmyk = QStringList{"same-size.vz4x", "other-size.vz4x", "missing.vz4x"};
-         expected.outdated = QStringList{"other-size.vz4x", "missing.vz4x"};
+         expected.cmykToCmyk = QStringList{"same-size.vz4x", "smaller.vz4x", "larger.vz4x", "missing.vz4x"};
+         expected.outdated = QStringList{"smaller.vz4x", "larger.vz4x", "missing.vz4x"};
          return expected;
      }},
 
@@ -270,19 +274,23 @@ const QList<LoadRow> kLoadRows = {
 
     {"ACustomEntryWhoseFileChangedIsReadFromTheFile",
      [](ProfileCatalogFixture& files) {
+         // One file grew past the size its entry gives, one shrank below it.
          const CatalogEntryText resized = files.AddSampleProfile("CMYK2CMYK.vz4x", "resized.vz4x");
          CatalogEntryText before = MadeUpEntry("resized.vz4x", 12, "RGB2CMYK", "sRGB", "RGB", "Coated", "CMYK");
+         const CatalogEntryText shrunk = files.AddSampleProfile("CMYK2CMYK.vz4x", "shrunk.vz4x");
+         CatalogEntryText larger = shrunk;
+         larger.fileSize = QString::number(shrunk.fileSize.toLongLong() + 1);
          const CatalogEntryText incomplete = files.AddSampleProfile("UCRAndGCR.vz4x", "incomplete.vz4x");
          CatalogEntryText withoutDescription = incomplete;
          withoutDescription.description = QString();
-         files.WriteCustomCatalog({before, withoutDescription});
+         files.WriteCustomCatalog({before, larger, withoutDescription});
          Expected expected;
-         expected.cmykToCmyk = QStringList{"resized.vz4x"};
+         expected.cmykToCmyk = QStringList{"resized.vz4x", "shrunk.vz4x"};
          expected.tessavor = QStringList{"incomplete.vz4x"};
          expected.iccCmyk = QStringList{resized.iccSourceDescription};
          if (incomplete.iccSourceDescription != resized.iccSourceDescription)
              expected.iccCmyk << incomplete.iccSourceDescription;
-         expected.customCatalog = QList<CatalogEntryText>{resized, incomplete};
+         expected.customCatalog = QList<CatalogEntryText>{resized, shrunk, incomplete};
          return expected;
      }},
 
@@ -452,6 +460,21 @@ TEST_P(CatalogDocumentRow, YieldsTheEntriesBeforeItsFirstError)
 
 INSTANTIATE_TEST_SUITE_P(Rows, CatalogDocumentRow, testing::ValuesIn(kDocumentRows),
                          [](const testing::TestParamInfo<DocumentRow>& info) { return std::string(info.param.name); });
+
+// Pipes that nobody writes to under the catalogs' names read as no files, where an
+// ordinary open would wait; the custom catalog written takes the pipe's place.
+TEST_F(ProfileCatalogLoad, PipesAsTheCatalogFilesReadAsNoFiles)
+{
+    for (const QString& name : {kVendorCatalog, kCustomCatalog})
+        ASSERT_EQ(mkfifo(QFile::encodeName(files.SupportFile(name)).constData(), 0600), 0);
+    const CatalogEntryText adopted = files.AddSampleProfile("RGB2CMYK.vz4x", "new.vz4x");
+
+    const ProfileCatalog catalog(nullptr, nullptr);
+
+    EXPECT_EQ(Text(FileNames(catalog.GetRgbToCmykProfiles())), "new.vz4x");
+    EXPECT_TRUE(QFileInfo(files.SupportFile(kCustomCatalog)).isFile());
+    EXPECT_EQ(files.ReadSupportFile(kCustomCatalog).toStdString(), CatalogDocument({adopted}).toStdString());
+}
 
 TEST_F(ProfileCatalogLoad, AHugeCatalogIsReadWhole)
 {

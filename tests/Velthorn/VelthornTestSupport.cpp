@@ -15,13 +15,6 @@
 
 namespace orv::Host {
 
-void PrintTo(const LiveObjectCounts& counts, std::ostream* out)
-{
-    *out << counts.descriptors << " descriptors, " << counts.references << " references, " << counts.lists
-         << " lists, " << counts.handles << " handles, " << counts.zstrings << " Z-strings, " << counts.suites
-         << " suites";
-}
-
 void PrintTo(const Descriptor& descriptor, std::ostream* out)
 {
     *out << descriptor.ToText();

@@ -3,6 +3,7 @@
 // plug-in sends, the process log, files and programs.
 #pragma once
 
+#include "LiveObjectCounts.h"
 #include "RunProgram.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
@@ -22,7 +23,6 @@
 #include <vector>
 
 namespace orv::Host {
-void PrintTo(const LiveObjectCounts& counts, std::ostream* out);
 // Failures show descriptors as their text.
 void PrintTo(const Descriptor& descriptor, std::ostream* out);
 } // namespace orv::Host

@@ -1,5 +1,6 @@
-// Descriptor values: typed, in the order put, and their byte form read back exactly;
-// byte forms that are not exactly a descriptor's are refused.
+// Descriptor values: typed, in the order put, and their byte form read back exactly, as
+// large as a recorded file may hold; byte forms that are not exactly a descriptor's are
+// refused.
 #include "Host/Descriptor.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,31 @@ TEST(Descriptor, TextNamesKeysAndValues)
     EXPECT_EQ(descriptor.ToText(), "'Cmd ' enum 'TCmd' 'Writ', 'Pfnm' \"/p.vz4x\"");
     EXPECT_EQ(FourCharText(FOUR_CHAR_ID("OK  ")), "OK  ");
     EXPECT_EQ(FOUR_CHAR_ID("OK  "), 0x4F4B2020u);
+}
+
+// As many keys as a recorded file of 1 MiB holds, each found through the index: read back
+// exactly, and refused with a key that the last item gives a second time.
+TEST(Descriptor, ReadsTheLargestRecordedByteFormBackExactly)
+{
+    Descriptor descriptor;
+    for (DescriptorKeyID key = 1; key <= 174000; ++key)
+        descriptor.PutBoolean(key, key % 3 == 0);
+    const std::vector<unsigned char> bytes = descriptor.ToBytes();
+    EXPECT_LT(bytes.size(), size_t{1} << 20);
+    const std::optional<Descriptor> read = Descriptor::FromBytes(bytes.data(), bytes.size());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->ToBytes(), bytes);
+    ASSERT_NE(read->Get<bool>(173999), nullptr);
+    EXPECT_FALSE(*read->Get<bool>(173999));
+    EXPECT_TRUE(*read->Get<bool>(174000));
+
+    // The last item, a key, its tag and its value, names the first key again.
+    std::vector<unsigned char> twice = bytes;
+    const size_t last = twice.size() - 6;
+    twice[last] = 1;
+    for (size_t i = 1; i < 4; ++i)
+        twice[last + i] = 0;
+    EXPECT_FALSE(Descriptor::FromBytes(twice.data(), twice.size()));
 }
 
 } // namespace

@@ -61,12 +61,6 @@ std::string LinearProfile(const char* name)
     return std::string(ORV_LINEAR_PROFILES_DIR) + "/" + name;
 }
 
-void PrintTo(const LiveObjectCounts& counts, std::ostream* out)
-{
-    *out << counts.descriptors << " descriptors, " << counts.references << " references, " << counts.lists << " lists, "
-         << counts.handles << " handles, " << counts.zstrings << " Z-strings, " << counts.suites << " suites";
-}
-
 void HostTest::TearDown()
 {
     EXPECT_EQ(CountLiveObjects(), LiveObjectCounts{}) << "host objects leaked";

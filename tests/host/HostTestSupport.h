@@ -5,6 +5,7 @@
 #include "Host/Descriptor.h"
 #include "Host/Document.h"
 #include "Host/HostObjects.h"
+#include "LiveObjectCounts.h"
 #include "RunProgram.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
@@ -12,13 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace orv::Host {
-
-void PrintTo(const LiveObjectCounts& counts, std::ostream* out);
 
 using orv::test::ReadText;
 using orv::test::WriteText;

@@ -1,11 +1,19 @@
 // Layered documents on disk: every layer kind and flag, the selection, the marquee and the
 // profile written and read back; manifests that are no manifest, that name files outside
 // their folder or images that do not fit the document, refused with the key path of what
-// is wrong; the layers' shared memory budget; nothing in place before a commit.
+// is wrong; the layers' shared memory budget, weighed before anything is allocated; files
+// that are no regular files; nothing in place before a commit, and a document replaced
+// whole or not at all when a rename fails or the process is killed at any step of it.
 #include "Host/LayeredDocument.h"
+#include "Host/OutputLock.h"
 #include "HostTestSupport.h"
+#include "RenameFaults.h"
 #include "TemporaryFolder.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -75,12 +83,25 @@ protected:
     std::string Refusal(const std::string& text, const TiffReadLimits& limits = TiffReadLimits())
     {
         WriteText(Path("doc.json"), text);
+        return ReadRefusal(limits);
+    }
+    std::string ReadRefusal(const TiffReadLimits& limits = TiffReadLimits())
+    {
         try {
             ReadLayeredDocument(Path("doc.json"), limits);
         } catch (const std::exception& error) {
             return error.what();
         }
         return {};
+    }
+
+    // The names in the test's folder.
+    std::set<std::string> Names() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            names.insert(entry.path().filename().string());
+        return names;
     }
 
     orv::test::TemporaryFolder folder;
@@ -202,6 +223,20 @@ TEST_F(LayeredDocumentFiles, RefusesManifestsThatAreNone)
          "marquee.bottom: 5 is not from 1 to 4"},
         {"an empty marquee", ManifestText(pixels, R"(, "marquee": {"top": 2, "left": 0, "bottom": 2, "right": 6})"),
          "marquee.bottom: 2 is not from 3 to 4"},
+        // What JSON allows and a manifest does not.
+        {"a number beyond a double", Top(R"("RGB")", "8", "1e400"), "width: 1e400 is a number out of range"},
+        {"a number beyond a double in a layer",
+         ManifestText(R"({"name": "A", "kind": "pixels", "file": "a.tif", "locks": {"all": -1e999}})"),
+         "layers[0].locks.all: -1e999 is a number out of range"},
+        {"a key given twice", ManifestText(R"({"name": "A", "kind": "pixels", "kind": "empty", "file": "a.tif"})"),
+         "layers[0]: the key \"kind\" is given twice"},
+        {"a key of the manifest given twice", ManifestText(pixels, R"(, "width": 6)"),
+         "the manifest: the key \"width\" is given twice"},
+        {"a NUL in a name", ManifestText(R"({"name": "A\u0000B", "kind": "pixels", "file": "a.tif"})"),
+         "layers[0].name: holds a NUL character (\\u0000)"},
+        {"a NUL in a key", ManifestText(pixels, R"(, "mode\u0000": 1)"), "the manifest: holds a NUL character"},
+        {"bytes that are not UTF-8, shown escaped", ManifestText("{\"name\": \"A\xff\x1b[2J\", \"kind\": \"pixels\"}"),
+         "invalid string: ill-formed UTF-8 byte; last read: '\"A\\xff'"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -210,6 +245,24 @@ TEST_F(LayeredDocumentFiles, RefusesManifestsThatAreNone)
         EXPECT_NE(refusal.find(row.message), std::string::npos) << refusal;
     }
     EXPECT_EQ(Refusal(ManifestText(pixels)), "");
+}
+
+TEST_F(LayeredDocumentFiles, ReadsOnlyRegularFiles)
+{
+    // Pipes that no one writes to: a reader that opened them as files would wait for ever.
+    Image("a.tif", ColorMode::RGB, 8, 6, 4);
+    ASSERT_EQ(mkfifo(Path("pipe.icc").c_str(), 0600), 0);
+    const std::string refusal =
+        Refusal(ManifestText(R"({"name": "A", "kind": "pixels", "file": "a.tif"})", R"(, "profile": "pipe.icc")"));
+    EXPECT_NE(refusal.find("profile: \"pipe.icc\" is not a file"), std::string::npos) << refusal;
+    fs::remove(Path("doc.json"));
+    ASSERT_EQ(mkfifo(Path("doc.json").c_str(), 0600), 0);
+    EXPECT_EQ(ReadRefusal(), Path("doc.json") + ": is a pipe, not a manifest file");
+    fs::remove(Path("doc.json"));
+    fs::create_directory(Path("doc.json"));
+    EXPECT_EQ(ReadRefusal(), Path("doc.json") + ": is a folder, not a manifest file");
+    fs::remove(Path("doc.json"));
+    EXPECT_EQ(ReadRefusal(), Path("doc.json") + ": no manifest file there");
 }
 
 TEST_F(LayeredDocumentFiles, RefusesFilesOutsideItsFolder)
@@ -261,6 +314,8 @@ TEST_F(LayeredDocumentFiles, RefusesFilesThatDoNotFitTheDocument)
     const std::vector<unsigned char> cmyk = CmykProfileBytes();
     std::ofstream(Path("cmyk.icc"), std::ios::binary).write(reinterpret_cast<const char*>(cmyk.data()), cmyk.size());
     WriteText(Path("text.icc"), "not a profile");
+    const std::vector<unsigned char> srgb = SrgbProfileBytes();
+    std::ofstream(Path("cut.icc"), std::ios::binary).write(reinterpret_cast<const char*>(srgb.data()), srgb.size() - 1);
     struct Row {
         const char* file;
         const char* profile;
@@ -272,6 +327,7 @@ TEST_F(LayeredDocumentFiles, RefusesFilesThatDoNotFitTheDocument)
         {"small.tif", nullptr, " is 8-bit RGB of 5 x 4 pixels; the document is 8-bit RGB of 6 x 4 pixels"},
         {"good.tif", "cmyk.icc", "profile: " + Path("cmyk.icc") + " is no RGB profile"},
         {"good.tif", "text.icc", "profile: " + Path("text.icc") + " is no ICC profile"},
+        {"good.tif", "cut.icc", "profile: " + Path("cut.icc") + " is no ICC profile: it is cut short"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
@@ -300,6 +356,31 @@ TEST_F(LayeredDocumentFiles, KeepsItsLayersTogetherWithinTheMemoryBudget)
     }
 }
 
+// A manifest's declared size is weighed before anything is allocated: a document of one
+// adjustment layer far beyond the budget is refused by its manifest alone, and the
+// caller's admission sees what the manifest declares.
+TEST_F(LayeredDocumentFiles, WeighsTheDeclaredDocumentBeforeBuildingIt)
+{
+    const std::string adjustment = R"({"format": "orv-layered-document", "version": 1, "mode": "RGB", "depth": 16,
+        "width": 20000, "height": 20000, "layers": [{"name": "T", "kind": "adjustment"}, {"name": "E", "kind": "empty"}]})";
+    TiffReadLimits limits;
+    limits.memoryBudget = uint64_t{100} << 20;
+    WriteText(Path("doc.json"), adjustment);
+    EXPECT_THROW(ReadLayeredDocument(Path("doc.json"), limits), TiffImageTooLarge);
+
+    Image("a.tif", ColorMode::RGB, 8, 6, 4);
+    WriteText(Path("doc.json"), ManifestText(R"({"name": "A", "kind": "pixels", "file": "a.tif"}, {"name": "T", "kind": "adjustment"},
+                                             {"name": "S", "kind": "effects-only"})"));
+    std::vector<std::string> admitted;
+    const DocumentAdmission admit = [&](const std::string& path, const DocumentShape& shape) {
+        admitted.push_back(path + " " + std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " +
+                           std::to_string(shape.depth) + " " + std::to_string(shape.layersWithPlanes));
+        throw TiffImageTooLarge(TiffImageTooLarge::Limit::MemoryBudget, "refused");
+    };
+    EXPECT_THROW(ReadLayeredDocument(Path("doc.json"), TiffReadLimits(), admit), TiffImageTooLarge);
+    EXPECT_EQ(admitted, std::vector<std::string>{Path("doc.json") + " 6x4 8 2"});
+}
+
 TEST_F(LayeredDocumentFiles, PutsNothingInPlaceBeforeItsCommit)
 {
     const Document document = EveryKind(ColorMode::RGB, 8);
@@ -324,6 +405,159 @@ TEST_F(LayeredDocumentFiles, PutsNothingInPlaceBeforeItsCommit)
     for (const std::string& path : written)
         EXPECT_NE(std::find(paths.begin(), paths.end(), path), paths.end()) << path;
     EXPECT_EQ(paths.size(), 11u);
+}
+
+// A CMYK document with a profile and that many pixel layers, whose samples the seed sets apart.
+Document Numbered(int layers, uint16_t seed)
+{
+    Document document(ColorMode::CMYK, 8, 7, 5, 0);
+    document.Profile() = IccProfile{"Test CMYK", CmykProfileBytes()};
+    for (int index = 0; index < layers; ++index) {
+        if (index > 0)
+            document.AddLayer("Layer " + std::to_string(index), 0);
+        FillPattern(document, index);
+        document.LayerAt(index).planes[0].SetSample(0, 0, seed);
+    }
+    return document;
+}
+
+// The renames of a commit, each failing in turn and each ending the process in turn: the
+// old document and its record stay whole or the new ones are whole, or (only once a
+// file of the old document was replaced) there is no manifest; never a manifest beside
+// the files of another document. The next writer takes the files a killed one left.
+class LayeredDocumentCommit : public LayeredDocumentFiles {
+protected:
+    // The new document has fewer layers than the old, so that some of the old files stay.
+    const Document old = Numbered(4, 1);
+    const Document next = Numbered(2, 2);
+
+    void WriteOld()
+    {
+        orv::test::ClearRenameFaults();
+        Write(old, "doc.json");
+        WriteText(Path("doc.rec"), "old");
+    }
+
+    // Writes the new document with its record and commits it.
+    void Commit()
+    {
+        PendingLayeredDocument pending(Path("doc.json"));
+        pending.Write(next);
+        PendingFile record(Path("doc.rec"));
+        record.Write("new", 3);
+        pending.Commit({&record});
+    }
+
+    // The document that the folder holds, with its record: "old", "new" or "none" (no manifest).
+    std::string Held() const
+    {
+        if (!fs::exists(Path("doc.json")))
+            return "none";
+        const Document read = ReadLayeredDocument(Path("doc.json"), TiffReadLimits()).document;
+        const std::string record = ReadText(Path("doc.rec"));
+        if (SamePixels(read, old))
+            return record == "old" ? "old" : "old document, new record";
+        if (SamePixels(read, next))
+            return record == "new" ? "new" : "new document, old record";
+        return "mixed";
+    }
+
+    static bool SamePixels(const Document& a, const Document& b)
+    {
+        if (a.LayerCount() != b.LayerCount() || a.HasBackground() != b.HasBackground())
+            return false;
+        for (int index = a.FirstIndex(); index <= a.LayerCount(); ++index) {
+            if (a.LayerAt(index).planes != b.LayerAt(index).planes)
+                return false;
+        }
+        return true;
+    }
+
+    // The renames that a whole commit of the new document makes.
+    int RenamesOfACommit()
+    {
+        WriteOld();
+        orv::test::ClearRenameFaults();
+        Commit();
+        const int renames = orv::test::RenameCalls();
+        EXPECT_EQ(Held(), "new");
+        return renames;
+    }
+};
+
+TEST_F(LayeredDocumentCommit, PutsEveryOldFileBackWhenARenameFails)
+{
+    const int renames = RenamesOfACommit();
+    ASSERT_GT(renames, 5);
+    for (int step = 1; step <= renames; ++step) {
+        SCOPED_TRACE("rename " + std::to_string(step) + " of " + std::to_string(renames));
+        WriteOld();
+        const std::set<std::string> before = Names();
+        orv::test::FailRename(step, EIO);
+        try {
+            Commit();
+            ADD_FAILURE() << "committed";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("; nothing was replaced"), std::string::npos) << error.what();
+        }
+        orv::test::ClearRenameFaults();
+        EXPECT_EQ(Held(), "old");
+        EXPECT_EQ(Names(), before);
+    }
+}
+
+TEST_F(LayeredDocumentCommit, LeavesAWholeDocumentOrNoneWhenKilledAtAnyStep)
+{
+    // Forked, not run anew: the child writes into this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const int renames = RenamesOfACommit();
+    for (int step = 1; step <= renames; ++step) {
+        SCOPED_TRACE("rename " + std::to_string(step) + " of " + std::to_string(renames));
+        WriteOld();
+        EXPECT_EXIT(
+            {
+                orv::test::SignalAtRename(step, SIGKILL);
+                Commit();
+            },
+            testing::KilledBySignal(SIGKILL), "");
+        const std::string held = Held();
+        EXPECT_TRUE(held == "old" || held == "new" || held == "none") << held;
+        // The files that the killed writer left go when the next one takes the locks.
+        {
+            const PendingLayeredDocument document(Path("doc.json"));
+            const OutputLock record(Path("doc.rec"));
+        }
+        for (const std::string& name : Names()) {
+            EXPECT_FALSE(PendingFile::TargetNameOf(name)) << name;
+            EXPECT_EQ(name.find(".lock"), std::string::npos) << name;
+        }
+    }
+}
+
+TEST_F(LayeredDocumentCommit, ChecksEveryTargetBeforeTheFirstRename)
+{
+    WriteOld();
+    fs::create_directory(Path("dir.json"));
+    EXPECT_THROW(PendingLayeredDocument(Path("dir.json")), std::runtime_error);
+    // A folder where a layer image goes, made while the document was written.
+    PendingLayeredDocument pending(Path("doc.json"));
+    pending.Write(next);
+    fs::remove(Path("doc-02.tif"));
+    fs::create_directory(Path("doc-02.tif"));
+    orv::test::ClearRenameFaults();
+    EXPECT_THROW(pending.Commit(), std::runtime_error);
+    EXPECT_EQ(orv::test::RenameCalls(), 0);
+}
+
+TEST_F(LayeredDocumentCommit, TakesNoDocumentThatAnotherWriterHolds)
+{
+    PendingLayeredDocument first(Path("doc.json"));
+    try {
+        PendingLayeredDocument second(Path("doc.json"));
+        ADD_FAILURE() << "two writers of one document";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("another run is writing it"), std::string::npos) << error.what();
+    }
 }
 
 } // namespace

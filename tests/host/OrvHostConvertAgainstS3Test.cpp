@@ -1,6 +1,7 @@
 // orv-host convert against the S3 test server: a first run on empty folders synchronises
 // the catalog, downloads the profile it converts with, installs its target ICC profile
-// and converts, reading the secret key from a key file as the downloader does.
+// and converts, reading the secret key from a key file as the downloader does; a run that
+// the server refuses says what the server answered.
 #include "OrvHostConvertSupport.h"
 
 #include "S3TestServer.h"
@@ -70,6 +71,27 @@ TEST_F(OrvHostConvertAgainstS3, FirstRunSynchronisesDownloadsInstallsAndConverts
     EXPECT_EQ(std::vector<unsigned char>(installed.begin(), installed.end()), press.bytes);
 
     ExpectConvertedLayeredSample(ReadLayered("cmyk.json"));
+}
+
+// A request that the server refuses: the downloader's own reason, the server's answer,
+// reaches the terminal.
+TEST_F(OrvHostConvertAgainstS3, SaysWhatTheServerAnswered)
+{
+    const std::string proxy = "http://127.0.0.1:" + std::to_string(Server().ProxyPort());
+    const orv::test::ScopedEnvironment route("http_proxy", proxy.c_str());
+    const orv::test::ScopedEnvironment wrongSecret("ORV_SECRET_KEY", "not the account's secret key");
+    const ProgramResult run = Convert({"--bucket-url", BucketUrl(), "--access-key-id",
+                                       Server().AccessKeyId().toStdString(), "--support", Path("support"), "--home",
+                                       Path("home"), "--settings", Path("settings"), "--profile", "RGB2CMYK.vz4x",
+                                       LayeredSample(), Path("cmyk.json")});
+    EXPECT_EQ(run.exitCode, 1) << run.output << run.errors;
+    EXPECT_NE(run.errors.find("orv-host: ORV Dravelin refused the conversion: ORV Dravelin data could not be "
+                              "downloaded. Please check internet and firewall settings.\norv-host: downloading "
+                              "current_version.txt, ConversionPluginData.xml and ProfileAliases.xml failed: Server "
+                              "answered HTTP 403 Forbidden\n"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_FALSE(fs::exists(Path("cmyk.json")));
 }
 
 } // namespace

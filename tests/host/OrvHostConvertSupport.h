@@ -1,6 +1,8 @@
-// What the tests of "orv-host convert" share: the program run in a process of its own,
-// layered documents of layers that differ from pixel to pixel written and read as the host
-// writes them, and what Little CMS makes of a layer through a conversion profile.
+// What the tests of "orv-host convert" share: the program run in a process of its own (or
+// on a terminal of its own), layered documents of layers that differ from pixel to pixel
+// written and read as the host writes them, what Little CMS makes of a layer through a
+// conversion profile, and the peers a run meets: a proxy that falls silent, a keyboard
+// on its display.
 #pragma once
 
 #include "Host/Document.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,9 @@ protected:
     // "orv-host convert" with the arguments, in this process's environment: Qt offscreen,
     // temporary folders unless the arguments name them.
     static ProgramResult Convert(const std::vector<std::string>& arguments);
+    // The same on a terminal of its own (a pseudo-terminal) for both standard output and
+    // error, as a user at a terminal runs it: everything it wrote is the output.
+    static ProgramResult ConvertOnTerminal(const std::vector<std::string>& arguments);
 
     std::string Path(const std::string& name) const { return folder.File(name); }
     void WriteLayered(const Document& document, const std::string& manifest) const;
@@ -29,6 +35,50 @@ protected:
     std::vector<std::string> Names(const std::string& subfolder) const;
 
     orv::test::TemporaryFolder folder;
+};
+
+// The lines that a terminal shows after the output: a carriage return goes back to the
+// line's start, "ESC [ K" erases the rest of the line, text overwrites what stood there.
+std::vector<std::string> TerminalLines(const std::string& output);
+
+// A loopback port that takes connections and never answers (nobody accepts them: the
+// system completes them and keeps what they send), as a proxy that has gone silent.
+class SilentPort {
+public:
+    SilentPort();
+    ~SilentPort();
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+
+    uint16_t Port() const { return _port; }
+
+private:
+    int _socket = -1;
+    uint16_t _port = 0;
+};
+
+// A loopback port that nothing listens on now, for a server that a program is to start.
+uint16_t FreePort();
+
+// A keyboard on the display of Qt's VNC platform (QT_QPA_PLATFORM=vnc:port=N), as a user
+// at a VNC viewer has it: keys go to the window that has the focus.
+class VncKeyboard {
+public:
+    // Connects (waiting for the server to come up) and greets the server; fails the test
+    // when that does not work out.
+    explicit VncKeyboard(uint16_t port);
+    ~VncKeyboard();
+    VncKeyboard(const VncKeyboard&) = delete;
+    VncKeyboard& operator=(const VncKeyboard&) = delete;
+
+    bool Connected() const { return _socket >= 0; }
+
+    static constexpr uint32_t kEscape = 0xff1b;
+    // Presses and releases the key (an X keysym); false once the server has gone.
+    bool Press(uint32_t keysym);
+
+private:
+    int _socket = -1;
 };
 
 // samples/profiles/<name>.

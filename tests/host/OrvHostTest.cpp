@@ -1,7 +1,8 @@
 // orv-host filter as a user runs it, with the test filter as its plug-in: the three
-// conversion cases, the output in the input's form, conversion profiles that do not fit,
-// images beyond the memory budget, the filter's failures reported with no output written,
-// runs ended by a signal, and command lines it refuses.
+// conversion cases, the output in the input's form, tiled images as their striped copies,
+// conversion profiles that do not fit, images beyond the memory budget, inputs that are no
+// file, the filter's failures reported with no output written, runs ended by a signal, and
+// command lines it refuses.
 #include "Host/TiffDocument.h"
 #include "HostTestSupport.h"
 #include "TemporaryFolder.h"
@@ -9,6 +10,7 @@
 #include "TiffTestFiles.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -121,24 +123,26 @@ TEST_F(OrvHostFilter, FailuresWriteNoOutput)
     struct Case {
         const char* what;
         std::vector<std::string> arguments;
+        int exitCode;
         const char* message;
     } const cases[] = {
-        {"filter error text", {"--profile", Instruction("fail Profile could not be loaded"), input, output},
+        {"filter error text", {"--profile", Instruction("fail Profile could not be loaded"), input, output}, 5,
          "the filter failed: Profile could not be loaded"},
-        {"profile missing", {"--profile", folder.File("none.vz4x"), input, output},
-         "the filter failed: Profile could not be found"},
-        {"status not OK", {"--profile", Instruction("status NoPf"), input, output}, "status 'NoPf'"},
-        {"RGB image for a CMYK case", {"--profile", Instruction("invert"), folder.File("rgb.tif"), output},
+        {"profile missing", {"--profile", folder.File("none.vz4x"), input, output}, 3, "none.vz4x: no such file"},
+        {"status not OK", {"--profile", Instruction("status NoPf"), input, output}, 5, "status 'NoPf'"},
+        {"RGB image for a CMYK case", {"--profile", Instruction("invert"), folder.File("rgb.tif"), output}, 1,
          "is not a CMYK image, which cmyk-to-cmyk converts"},
-        {"input missing", {"--profile", Instruction("invert"), folder.File("none.tif"), output},
-         "cannot open the file as TIFF"},
-        {"plug-in missing", {"--plugin", folder.File("none.so"), "--profile", Instruction("invert"), input, output},
+        {"input missing", {"--profile", Instruction("invert"), folder.File("none.tif"), output}, 3,
+         "cannot open the file (No such file or directory)"},
+        {"output folder missing", {"--profile", Instruction("invert"), input, folder.File("none/out.tif")}, 4,
+         "cannot create a file in"},
+        {"plug-in missing", {"--plugin", folder.File("none.so"), "--profile", Instruction("invert"), input, output}, 5,
          "cannot load the filter module"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const ProgramResult result = Filter(c.arguments);
-        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
         EXPECT_FALSE(std::filesystem::exists(output));
     }
@@ -148,7 +152,7 @@ TEST_F(OrvHostFilter, FailureLeavesAnExistingOutputAsItWas)
 {
     WriteTiffDocument(Pattern(ColorMode::CMYK, 8), input);
     std::ofstream(output) << "earlier result";
-    EXPECT_EQ(Filter({"--profile", Instruction("fail no"), input, output}).exitCode, 1);
+    EXPECT_EQ(Filter({"--profile", Instruction("fail no"), input, output}).exitCode, 5);
     std::ifstream kept(output);
     std::string text;
     std::getline(kept, text);
@@ -166,17 +170,25 @@ TEST_F(OrvHostFilter, RefusesBadCommandLines)
         {"--profile", "p.vz4x", "--colour", input, output},
         {"--profile"},
     };
+    // One line saying what is wrong and where the help is, not the help itself.
+    const auto oneLine = [](const ProgramResult& result, const std::string& hint) {
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+        EXPECT_NE(result.errors.find("; see " + hint + " --help\n"), std::string::npos) << result.errors;
+    };
     for (const auto& line : lines) {
         SCOPED_TRACE(testing::PrintToString(line));
-        const ProgramResult result = Filter(line);
-        EXPECT_EQ(result.exitCode, 2);
-        EXPECT_NE(result.errors.find("Usage: orv-host filter [OPTIONS] input output"), std::string::npos)
-            << result.errors;
+        oneLine(Filter(line), "orv-host filter");
     }
+    const ProgramResult mistyped = Filter({"--profile", "p.vz4x", "--tile-sise", "64", input, output});
+    oneLine(mistyped, "orv-host filter");
+    EXPECT_NE(mistyped.errors.find("orv-host filter: unknown option --tile-sise (did you mean --tile-size?)"),
+              std::string::npos)
+        << mistyped.errors;
     const ProgramResult none = RunProgram(ORV_HOST_PROGRAM, {});
-    EXPECT_EQ(none.exitCode, 2);
+    oneLine(none, "orv-host");
     EXPECT_NE(none.errors.find("A subcommand is required"), std::string::npos) << none.errors;
-    EXPECT_EQ(RunProgram(ORV_HOST_PROGRAM, {"convert"}).exitCode, 2);
+    oneLine(RunProgram(ORV_HOST_PROGRAM, {"convert"}), "orv-host convert");
 }
 
 TEST_F(OrvHostFilter, HelpListsTheOptions)
@@ -225,6 +237,42 @@ TEST_F(OrvHostFilter, WritesTheOutputInTheInputsForm)
         EXPECT_EQ(fields.xResolution, 240.0f);
         EXPECT_EQ(fields.artist, "A. Artist");
     }
+}
+
+// A tiled image converts as its striped copy does, and its output keeps its tiles.
+TEST_F(OrvHostFilter, ConvertsTiledImagesAsTheirStripedCopies)
+{
+    const std::string instruction = Instruction("invert");
+    for (const SampleForm& c : TiledConversionForms()) {
+        SCOPED_TRACE(Describe(c));
+        const bool cmyk = c.photometric == PHOTOMETRIC_SEPARATED;
+        WriteStripedAndTiled(c, 300, 200, 64, 48, folder.File("striped.tif"), input);
+        const std::vector<std::string> conversion = {"--profile", instruction, "--case", cmyk ? "cmyk-to-cmyk" : "rgb-to-cmyk"};
+        std::vector<std::string> striped = conversion, tiled = conversion;
+        striped.insert(striped.end(), {folder.File("striped.tif"), folder.File("striped-out.tif")});
+        tiled.insert(tiled.end(), {input, output});
+        const ProgramResult stripedRun = Filter(striped);
+        const ProgramResult tiledRun = Filter(tiled);
+        ASSERT_EQ(stripedRun.exitCode, 0) << stripedRun.errors;
+        ASSERT_EQ(tiledRun.exitCode, 0) << tiledRun.errors;
+        EXPECT_TRUE(ReadTiffDocument(output).LayerAt(0).planes ==
+                    ReadTiffDocument(folder.File("striped-out.tif")).LayerAt(0).planes);
+        const RawFields fields = ReadRawFields(output);
+        EXPECT_EQ(fields.tileWidth, 64u);
+        EXPECT_EQ(fields.tileLength, 48u);
+        EXPECT_EQ(fields.compression, c.compression);
+        EXPECT_EQ(ReadRawFields(folder.File("striped-out.tif")).rowsPerStrip, 16u);
+    }
+}
+
+// A pipe in the input's place is refused at once, not waited on.
+TEST_F(OrvHostFilter, RefusesAnInputThatIsNoFile)
+{
+    ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
+    const ProgramResult result = Filter({"--profile", Instruction("invert"), input, output});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.errors.find(input + ": is a pipe, not a file"), std::string::npos) << result.errors;
+    EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 // A conversion profile whose colour spaces are not the case's is refused before the filter
@@ -281,7 +329,7 @@ TEST_F(OrvHostFilter, RefusesImagesBeyondTheMemoryLimit)
     // 1024 x 1024 CMYK at 8 bits: 4 MiB of planes.
     WriteTiffDocument(Pattern(ColorMode::CMYK, 8, 1024, 1024), input);
     const ProgramResult refused = Filter({"--memory-limit", "3", "--profile", Instruction("invert"), input, output});
-    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.exitCode, 3);
     EXPECT_NE(refused.errors.find("needs 4 MiB for its pixels, more than the memory budget of 3 MiB "
                                   "(--memory-limit raises the budget)"),
               std::string::npos)
@@ -296,7 +344,7 @@ TEST_F(OrvHostFilter, RefusesImagesBeyondTheMemoryLimit)
                                {TIFFTAG_STRIPOFFSETS, 8}, {TIFFTAG_SAMPLESPERPIXEL, 4}, {TIFFTAG_ROWSPERSTRIP, 100000},
                                {TIFFTAG_STRIPBYTECOUNTS, 16}}));
     const ProgramResult huge = Filter({"--profile", Instruction("invert"), input, output});
-    EXPECT_EQ(huge.exitCode, 1);
+    EXPECT_EQ(huge.exitCode, 3);
     EXPECT_NE(huge.errors.find("100000 x 100000 pixels needs 38147 MiB"), std::string::npos) << huge.errors;
 }
 

@@ -1,6 +1,9 @@
 // Pending files: renamed into place when committed, removed otherwise; temporary folders
 // removed with all they hold; both removed when a signal ends the process, which then ends
-// as the signal would have ended it.
+// as the signal would have ended it, however many there are and while a folder is being
+// removed; output locks, one writer at a time; what killed runs leave removed by the next,
+// and only that.
+#include "Host/OutputLock.h"
 #include "Host/PendingFile.h"
 #include "Host/TemporaryFolder.h"
 #include "TemporaryFolder.h"
@@ -9,9 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
 
 namespace orv::Host {
 namespace {
@@ -78,7 +87,10 @@ TEST(PendingFileDeathTest, ASignalRemovesItAndEndsTheProcess)
             {
                 RemovePendingFilesOnSignals();
                 PendingFile first(target);
-                PendingFile second(folder.File("other.txt"));
+                // As many more as the layers of a large document.
+                std::vector<std::unique_ptr<PendingFile>> layers;
+                for (int layer = 1; layer <= 300; ++layer)
+                    layers.push_back(std::make_unique<PendingFile>(folder.File("out-" + std::to_string(layer) + ".tif")));
                 setenv("TMPDIR", folder.Path().c_str(), 1);
                 TemporaryFolder run("run-");
                 Fill(run);
@@ -87,6 +99,103 @@ TEST(PendingFileDeathTest, ASignalRemovesItAndEndsTheProcess)
             testing::KilledBySignal(signal), "");
         EXPECT_EQ(Entries(folder), 0u);
     }
+}
+
+TEST(PendingFileDeathTest, ASignalDuringAFoldersRemovalStillRemovesIt)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    orv::test::TemporaryFolder folder;
+    EXPECT_EXIT(
+        {
+            RemovePendingFilesOnSignals();
+            setenv("TMPDIR", folder.Path().c_str(), 1);
+            auto run = std::make_unique<TemporaryFolder>("run-");
+            // Folders, which a folder's link count shows going one by one.
+            constexpr int kFolders = 4000;
+            for (int i = 0; i < kFolders; ++i)
+                std::filesystem::create_directory(run->Path() + "/" + std::to_string(i));
+            const std::string path = run->Path();
+            std::thread signaller([path] {
+                for (struct stat status {}; stat(path.c_str(), &status) == 0 && status.st_nlink > kFolders - 100;)
+                    std::this_thread::yield();
+                raise(SIGTERM);
+            });
+            run.reset();
+            signaller.join();
+            // Had the signal come after the removal, the process still ends by it.
+            pause();
+        },
+        testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(Entries(folder), 0u);
+}
+
+// What a run killed outright leaves: its run folder, its pending files and its lock file.
+// The next run of that prefix, or of that target, removes them, but for what a living run
+// holds and what is not of their naming pattern.
+TEST(PendingFileDeathTest, TheNextRunRemovesWhatAKilledRunLeft)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    orv::test::TemporaryFolder folder;
+    setenv("TMPDIR", folder.Path().c_str(), 1);
+    const TemporaryFolder living("run-");
+    EXPECT_EXIT(
+        {
+            const TemporaryFolder run("run-");
+            Fill(run);
+            const OutputLock lock(folder.File("out.json"));
+            PendingFile manifest(folder.File("out.json"));
+            PendingFile layer(folder.File("out-07.tif"));
+            raise(SIGKILL);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    const std::set<std::string> kept = {std::filesystem::path(living.Path()).filename().string(),
+                                        // Not of the patterns: names of the user's, and a folder of
+                                        // the name that a program which does not lock its folders made.
+                                        "run-backup", ".out.json.backup", "run-Ab12Cd", "out.json"};
+    for (const char* name : {"run-backup", ".out.json.backup", "out.json"})
+        orv::test::WriteText(folder.File(name), "");
+    std::filesystem::create_directory(folder.File("run-Ab12Cd"));
+    std::filesystem::permissions(folder.File("run-Ab12Cd"), std::filesystem::perms::owner_all);
+    // Another target's pending file, which a run holding its lock may still be writing.
+    PendingFile other(folder.File("other.json"));
+    // The killed run's folder, lock file and two pending files, and the other pending file.
+    EXPECT_EQ(Entries(folder), kept.size() + 5);
+
+    {
+        const TemporaryFolder next("run-");
+        const OutputLock lock(folder.File("out.json"), [](const std::string& name) { return name == "out-07.tif"; });
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            names.insert(entry.path().filename().string());
+        std::set<std::string> expected = kept;
+        expected.insert({std::filesystem::path(next.Path()).filename().string(), ".out.json.lock",
+                         std::filesystem::path(other.TemporaryPath()).filename().string()});
+        EXPECT_EQ(names, expected);
+    }
+    unsetenv("TMPDIR");
+}
+
+TEST(OutputLock, HoldsOneWriterOfATargetAtATime)
+{
+    orv::test::TemporaryFolder folder;
+    {
+        const OutputLock first(folder.File("out.tif"));
+        EXPECT_TRUE(std::filesystem::exists(first.Path()));
+        try {
+            const OutputLock second(folder.File("out.tif"));
+            ADD_FAILURE() << "two writers of one target";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), "cannot write " + folder.File("out.tif") +
+                                                     ": another run is writing it (it holds " + first.Path() +
+                                                     "); try again once that run has ended");
+        }
+        const OutputLock other(folder.File("other.tif"));
+    }
+    EXPECT_EQ(Entries(folder), 0u);
+    // A lock file that is a link is not followed.
+    std::filesystem::create_symlink(folder.File("elsewhere"), folder.File(".out.tif.lock"));
+    EXPECT_THROW(OutputLock(folder.File("out.tif")), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("elsewhere")));
 }
 
 } // namespace

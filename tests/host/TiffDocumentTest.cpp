@@ -1,15 +1,19 @@
 // TIFF documents: round trips at 8 and 16 bits with their ICC profile, the sample mapping
 // to and from the host's conventions checked against files libtiff writes and reads
-// directly, planar files in compressed strips, the file's form kept for its output, files
-// that cannot be read or are too large to open, and writes that fail without leaving a file.
+// directly, planar files in compressed strips, tiled files as their striped copies, strips
+// and tiles encoded on several workers as libtiff encodes them, 16-bit file samples
+// written back as they were read, the file's form kept for its output, files that cannot
+// be read or are too large to open, and writes that fail without leaving a file.
 #include "Host/TiffDocument.h"
 #include "HostTestSupport.h"
 #include "TemporaryFolder.h"
+#include "TiffFile.h"
 #include "TiffTestFiles.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 namespace orv::Host {
 
@@ -165,6 +169,243 @@ TEST(TiffDocument, ReadsSeparatePlanes)
     }
 }
 
+// A spread image in strips of 7 rows.
+RawTiff SpreadImage(uint16_t photometric, uint16_t bits, uint32_t width, uint32_t height)
+{
+    RawTiff image = SpreadTiff(photometric, bits, width, height, 0);
+    image.rowsPerStrip = 7;
+    return image;
+}
+
+// Tiles at the image's edges reach beyond it; every tile is read into its place, in every
+// form that strips are read in, and the form says the tiles' size for the output.
+TEST(TiffDocument, ReadsTiledFilesAsTheirStripedCopies)
+{
+    orv::test::TemporaryFolder folder;
+    struct Case {
+        uint16_t photometric;
+        uint16_t bits;
+        uint16_t compression;
+        uint16_t planar;
+        uint32_t tileWidth;
+        uint32_t tileLength;
+    } const cases[] = {
+        {PHOTOMETRIC_RGB, 8, COMPRESSION_LZW, PLANARCONFIG_CONTIG, 64, 48},
+        {PHOTOMETRIC_RGB, 16, COMPRESSION_ADOBE_DEFLATE, PLANARCONFIG_SEPARATE, 16, 16},
+        {PHOTOMETRIC_SEPARATED, 8, COMPRESSION_ADOBE_DEFLATE, PLANARCONFIG_SEPARATE, 32, 64},
+        {PHOTOMETRIC_SEPARATED, 16, COMPRESSION_LZW, PLANARCONFIG_CONTIG, 128, 16},
+        {PHOTOMETRIC_SEPARATED, 16, COMPRESSION_NONE, PLANARCONFIG_SEPARATE, 48, 32},
+        {PHOTOMETRIC_RGB, 8, COMPRESSION_PACKBITS, PLANARCONFIG_CONTIG, 16, 128},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Describe({c.photometric, c.bits, c.compression, c.planar}) + ", tiles of " +
+                     std::to_string(c.tileWidth) + " x " + std::to_string(c.tileLength));
+        RawTiff image = SpreadImage(c.photometric, c.bits, 650, 410);
+        image.compression = c.compression;
+        image.planar = c.planar;
+        WriteRawTiff(folder.File("striped.tif"), image);
+        image.tileWidth = c.tileWidth;
+        image.tileLength = c.tileLength;
+        WriteRawTiff(folder.File("tiled.tif"), image);
+
+        const TiffImage striped = ReadTiffImage(folder.File("striped.tif"), TiffReadLimits());
+        const TiffImage tiled = ReadTiffImage(folder.File("tiled.tif"), TiffReadLimits());
+        EXPECT_TRUE(tiled.document.LayerAt(0).planes == striped.document.LayerAt(0).planes);
+        EXPECT_EQ(tiled.form.tileWidth, c.tileWidth);
+        EXPECT_EQ(tiled.form.tileLength, c.tileLength);
+        EXPECT_EQ(striped.form.tileWidth, 0u);
+        EXPECT_EQ(striped.form.rowsPerStrip, 7u);
+        EXPECT_EQ(tiled.form.compression, striped.form.compression);
+    }
+}
+
+// Each strip or tile that the workers encode holds the bytes that libtiff's own encoder
+// makes of it: many strips with a short last one, a single strip, tiles with short ones at
+// the edges; and the file reads back as the document.
+TEST(TiffDocument, EncodesEachStripAndTileAsLibtiffDoes)
+{
+    orv::test::TemporaryFolder folder;
+    struct Case {
+        const char* what;
+        TiffCompression compression;
+        uint16_t predictor;
+        uint32_t rowsPerStrip;
+        uint32_t tileWidth;
+        uint32_t tileLength;
+    } const cases[] = {
+        {"uncompressed strips of 7 rows", TiffCompression::None, PREDICTOR_NONE, 7, 0, 0},
+        {"Deflate strips of 7 rows", TiffCompression::Deflate, PREDICTOR_HORIZONTAL, 7, 0, 0},
+        {"LZW strips of 16 rows", TiffCompression::Lzw, PREDICTOR_NONE, 16, 0, 0},
+        {"PackBits in one strip", TiffCompression::PackBits, PREDICTOR_NONE, 410, 0, 0},
+        {"strips of about 8 KiB", TiffCompression::Deflate, PREDICTOR_HORIZONTAL, 0, 0, 0},
+        {"Deflate tiles", TiffCompression::Deflate, PREDICTOR_HORIZONTAL, 0, 64, 48},
+        {"uncompressed tiles", TiffCompression::None, PREDICTOR_NONE, 0, 16, 32},
+        {"LZW tiles", TiffCompression::Lzw, PREDICTOR_HORIZONTAL, 0, 128, 128},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [mode, depth] : {std::pair{ColorMode::CMYK, 16}, std::pair{ColorMode::RGB, 8}}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << (mode == ColorMode::CMYK ? "CMYK " : "RGB ") << depth);
+            Document document(mode, depth, 650, 410, 0);
+            FillPattern(document, 0);
+            TiffFileForm form;
+            form.compression = c.compression;
+            form.predictor = c.predictor;
+            form.rowsPerStrip = c.rowsPerStrip;
+            form.tileWidth = c.tileWidth;
+            form.tileLength = c.tileLength;
+            {
+                PendingFile file(folder.File("out.tif"));
+                WriteTiffImage(document, form, file);
+                file.Commit();
+            }
+            ReencodeTiff(folder.File("out.tif"), folder.File("again.tif"));
+            const std::vector<std::vector<uint8_t>> striles = ReadRawStriles(folder.File("out.tif"));
+            EXPECT_GT(striles.size(), c.rowsPerStrip == 410 ? 0u : 1u);
+            EXPECT_TRUE(striles == ReadRawStriles(folder.File("again.tif")));
+            const RawFields fields = ReadRawFields(folder.File("out.tif"));
+            EXPECT_EQ(fields.tileWidth, c.tileWidth);
+            EXPECT_EQ(fields.tileLength, c.tileLength);
+            EXPECT_TRUE(ReadTiffDocument(folder.File("out.tif")).LayerAt(0).planes == document.LayerAt(0).planes);
+        }
+    }
+}
+
+// Callers on several threads read and write files of their own at the same time, each as
+// it would alone.
+TEST(TiffDocument, ReadsAndWritesFilesOnSeveralThreadsAtOnce)
+{
+    orv::test::TemporaryFolder folder;
+    constexpr int kThreads = 4;
+    std::vector<Document> documents;
+    for (int i = 0; i < kThreads; ++i) {
+        documents.emplace_back(i % 2 ? ColorMode::RGB : ColorMode::CMYK, i < 2 ? 16 : 8, 400 + 10 * i, 300, 0);
+        FillPattern(documents.back(), 0);
+    }
+    std::vector<std::string> failures(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            try {
+                TiffFileForm form;
+                form.tileWidth = i % 2 ? 32 : 0;
+                form.tileLength = form.tileWidth;
+                form.rowsPerStrip = 5;
+                const std::string path = folder.File("image" + std::to_string(i) + ".tif");
+                for (int round = 0; round < 3; ++round) {
+                    PendingFile file(path);
+                    WriteTiffImage(documents[static_cast<size_t>(i)], form, file);
+                    file.Commit();
+                    if (ReadTiffDocument(path).LayerAt(0).planes != documents[static_cast<size_t>(i)].LayerAt(0).planes)
+                        failures[static_cast<size_t>(i)] = "read back otherwise";
+                }
+            } catch (const std::exception& error) {
+                failures[static_cast<size_t>(i)] = error.what();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, std::vector<std::string>(kThreads));
+}
+
+// A strip that does not decode fails the read, whichever worker meets it, with its row.
+TEST(TiffDocument, RefusesAFileWithABrokenStrip)
+{
+    orv::test::TemporaryFolder folder;
+    RawTiff image = SpreadImage(PHOTOMETRIC_SEPARATED, 16, 650, 410);
+    image.compression = COMPRESSION_ADOBE_DEFLATE;
+    WriteRawTiff(folder.File("broken.tif"), image);
+    uint64_t offset = 0;
+    {
+        Tiff::File tiff(TIFFOpen(folder.File("broken.tif").c_str(), "r"));
+        ASSERT_TRUE(tiff);
+        offset = TIFFGetStrileOffset(tiff.get(), 20);
+    }
+    std::string bytes = ReadText(folder.File("broken.tif"));
+    bytes.replace(static_cast<size_t>(offset), 16, std::string(16, '\xff'));
+    WriteText(folder.File("broken.tif"), bytes);
+    try {
+        ReadTiffDocument(folder.File("broken.tif"));
+        ADD_FAILURE() << "read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(folder.File("broken.tif") + ": cannot read row 140"), std::string::npos)
+            << error.what();
+    }
+}
+
+// Read with its file samples kept, a 16-bit image is written back as the file held it,
+// both of the two file samples that read as one host sample; a sample changed since is
+// written as one that reads as its new value. Files of the samples that writing gives
+// need nothing kept.
+TEST(TiffDocument, WritesBackTheFileSamplesItKept)
+{
+    orv::test::TemporaryFolder folder;
+    struct Case {
+        uint16_t photometric;
+        uint16_t planar;
+        uint32_t tileWidth;
+    } const cases[] = {
+        {PHOTOMETRIC_SEPARATED, PLANARCONFIG_CONTIG, 0},
+        {PHOTOMETRIC_RGB, PLANARCONFIG_SEPARATE, 0},
+        {PHOTOMETRIC_SEPARATED, PLANARCONFIG_SEPARATE, 48},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Describe({c.photometric, 16, COMPRESSION_ADOBE_DEFLATE, c.planar}) +
+                     (c.tileWidth ? ", tiled" : ""));
+        // Every 16-bit value in every plane.
+        RawTiff image = SpreadImage(c.photometric, 16, 256, 256);
+        for (size_t i = 0; i < image.samples.size(); ++i)
+            image.samples[i] = static_cast<uint16_t>(i / image.samplesPerPixel * 40503u + i % image.samplesPerPixel);
+        image.compression = COMPRESSION_ADOBE_DEFLATE;
+        image.planar = c.planar;
+        image.tileWidth = c.tileWidth;
+        image.tileLength = c.tileWidth;
+        WriteRawTiff(folder.File("in.tif"), image);
+        const auto write = [&](const TiffImage& read) {
+            PendingFile file(folder.File("out.tif"));
+            WriteTiffImage(read.document, read.form, file);
+            file.Commit();
+            return ReadRawSamples(folder.File("out.tif"));
+        };
+
+        TiffImage kept = ReadTiffImage(InputFile::Open(folder.File("in.tif")), TiffReadLimits(), true, {});
+        EXPECT_EQ(write(kept), image.samples);
+        const TiffImage plain = ReadTiffImage(folder.File("in.tif"), TiffReadLimits());
+        EXPECT_TRUE(plain.document.LayerAt(0).planes == kept.document.LayerAt(0).planes);
+        EXPECT_NE(write(plain), image.samples) << "without them, odd and even file samples of a host sample are one";
+
+        // Row 3 changed: it reads as its new samples, and nothing else has moved.
+        const uint16_t changed[] = {0, 1, 16384, 16385, 32767, 32768};
+        PixelPlane& plane = kept.document.LayerAt(0).planes[1];
+        for (int x = 0; x < 256; ++x)
+            plane.SetSample(x, 3, changed[x % 6]);
+        const std::vector<uint16_t> written = write(kept);
+        int wrong = 0;
+        const size_t samples = image.samplesPerPixel;
+        for (size_t i = 0; i < written.size(); ++i) {
+            const size_t pixel = i / samples;
+            if (pixel / 256 == 3 && i % samples == 1) {
+                const uint16_t host = changed[pixel % 256 % 6];
+                wrong += TiffToHost16(written[i]) != (c.photometric == PHOTOMETRIC_SEPARATED ? 32768 - host : host);
+            } else {
+                wrong += written[i] != image.samples[i];
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    // Nothing is kept for files that hold only the samples that writing gives, nor at 8 bits.
+    for (const int depth : {16, 8}) {
+        Document document(ColorMode::CMYK, depth, 64, 32, 0);
+        FillPattern(document, 0);
+        WriteTiffDocument(document, folder.File("host.tif"));
+        EXPECT_FALSE(ReadTiffImage(InputFile::Open(folder.File("host.tif")), TiffReadLimits(), true, {})
+                         .document.LayerAt(0)
+                         .fileRounding)
+            << depth;
+    }
+}
+
 // A file that declares an image of the size, colours and samples given and holds no pixels;
 // further entries are added or replace those of their tag.
 std::string Declared(uint32_t width, uint32_t height, uint16_t photometric, uint16_t samplesPerPixel, uint16_t bits,
@@ -186,6 +427,18 @@ std::string Declared(uint32_t width, uint32_t height, uint16_t photometric, uint
     }
     std::sort(entries.begin(), entries.end());
     return TinyTiff(entries);
+}
+
+// The same with tiles of the size, a single one of which the file declares, of that many
+// bytes at that offset.
+std::string DeclaredTiles(uint32_t width, uint32_t height, uint32_t tileWidth, uint32_t tileLength, uint16_t compression,
+                          uint32_t offset = 8, uint32_t bytes = 16)
+{
+    return TinyTiff({{TIFFTAG_IMAGEWIDTH, width}, {TIFFTAG_IMAGELENGTH, height}, {TIFFTAG_BITSPERSAMPLE, 8},
+                     {TIFFTAG_COMPRESSION, compression}, {TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED},
+                     {TIFFTAG_SAMPLESPERPIXEL, 4}, {TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG},
+                     {TIFFTAG_TILEWIDTH, tileWidth}, {TIFFTAG_TILELENGTH, tileLength}, {TIFFTAG_TILEOFFSETS, offset},
+                     {TIFFTAG_TILEBYTECOUNTS, bytes}});
 }
 
 TEST(TiffDocument, RefusesFilesItCannotRead)
@@ -233,6 +486,9 @@ TEST(TiffDocument, RefusesFilesItCannotRead)
         {"no-photometric.tif", TinyTiff({{TIFFTAG_IMAGEWIDTH, 1}, {TIFFTAG_IMAGELENGTH, 1}, {TIFFTAG_BITSPERSAMPLE, 8},
                                          {TIFFTAG_STRIPOFFSETS, 8}, {TIFFTAG_SAMPLESPERPIXEL, 3},
                                          {TIFFTAG_STRIPBYTECOUNTS, 3}})},
+        {"odd-tiles.tif", DeclaredTiles(20, 20, 24, 16, COMPRESSION_NONE)},
+        {"short-tile.tif", DeclaredTiles(16, 16, 16, 16, COMPRESSION_ADOBE_DEFLATE)},
+        {"tile-past-the-end.tif", DeclaredTiles(16, 16, 16, 16, COMPRESSION_ADOBE_DEFLATE, 100000, 4000)},
     };
     for (const auto& declaration : declarations)
         WriteText(folder.File(declaration.file), declaration.bytes);
@@ -241,7 +497,7 @@ TEST(TiffDocument, RefusesFilesItCannotRead)
         const char* file;
         const char* message;
     } const cases[] = {
-        {"missing.tif", "cannot open the file as TIFF"},
+        {"missing.tif", "cannot open the file (No such file or directory)"},
         {"text.tif", "cannot open the file as TIFF"},
         {"cut.tif", "cannot open the file as TIFF"},
         {"gray.tif", "the image is grayscale; only RGB and CMYK images can be read"},
@@ -259,6 +515,9 @@ TEST(TiffDocument, RefusesFilesItCannotRead)
         {"pages.tif", "the file holds 2 images (pages); only files of one image can be read"},
         {"short-strips.tif", "cannot read row 0"},
         {"short-deflate.tif", "cannot read row 0"},
+        {"odd-tiles.tif", "the file's tiles of 24 x 16 pixels are no multiple of 16 pixels a side"},
+        {"short-tile.tif", "cannot read the tile at row 0, column 0"},
+        {"tile-past-the-end.tif", "cannot read the tile at row 0, column 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -294,6 +553,12 @@ TEST(TiffDocument, RefusesImagesBeyondItsLimits)
          "at most 300000 pixels a side"},
         {"4 MiB and 1 byte for a budget of 4 MiB", Declared(1024 * 1024 + 1, 1, PHOTOMETRIC_SEPARATED, 4, 8),
          {300000000, 4u << 20}, TiffImageTooLarge::Limit::MemoryBudget, "needs 5 MiB"},
+        {"a tile of 65536 x 65536 pixels", DeclaredTiles(64, 64, 65536, 65536, COMPRESSION_NONE), {},
+         TiffImageTooLarge::Limit::MemoryBudget,
+         "the image's tiles of 65536 x 65536 pixels need 16384 MiB to be read, more than the memory budget of 4096 MiB "
+         "leaves beside the pixels' 1 MiB"},
+        {"compressed tiles, decoded beside libtiff's buffer", DeclaredTiles(64, 64, 4096, 4096, COMPRESSION_LZW),
+         {300000, 100u << 20}, TiffImageTooLarge::Limit::MemoryBudget, "tiles of 4096 x 4096 pixels need 128 MiB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -320,6 +585,13 @@ TEST(TiffDocument, RefusesImagesBeyondItsLimits)
     EXPECT_EQ(ReadTiffImage(folder.File("fits.tif"), {256, 256 * 256 * 4}).document.Width(), 256);
     EXPECT_THROW(ReadTiffImage(folder.File("fits.tif"), {256, 256 * 256 * 4 - 1}), TiffImageTooLarge);
     EXPECT_THROW(ReadTiffImage(folder.File("fits.tif"), {255, 256 * 256 * 4}), TiffImageTooLarge);
+
+    // A tiled image needs a tile's buffer beside its pixels.
+    image.tileWidth = 32;
+    image.tileLength = 32;
+    WriteRawTiff(folder.File("tiles.tif"), image);
+    EXPECT_EQ(ReadTiffImage(folder.File("tiles.tif"), {256, 256 * 256 * 4 + 32 * 32 * 4}).document.Width(), 256);
+    EXPECT_THROW(ReadTiffImage(folder.File("tiles.tif"), {256, 256 * 256 * 4 + 32 * 32 * 4 - 1}), TiffImageTooLarge);
 }
 
 // The output of a conversion keeps what its input said of itself: compression, predictor,

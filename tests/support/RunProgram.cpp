@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <stdexcept>
@@ -47,9 +48,11 @@ void RunningProgram::Signal(int signal) const
 ProgramResult RunningProgram::Wait()
 {
     int status = 0;
-    waitpid(_child, &status, 0);
+    struct rusage usage {};
+    wait4(_child, &status, 0, &usage);
     _waited = true;
     ProgramResult result;
+    result.peakMemoryKiB = usage.ru_maxrss;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     result.output = ReadText(_folder.File("stdout"));

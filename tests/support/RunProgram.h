@@ -13,6 +13,7 @@ namespace orv::test {
 struct ProgramResult {
     int exitCode = -1;   // -1 when the program did not exit normally
     int signal = 0;      // the signal that ended it, if one did
+    long peakMemoryKiB = 0;  // the most memory it held (its maximum resident set)
     std::string output;
     std::string errors;
 };

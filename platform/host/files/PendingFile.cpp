@@ -3,9 +3,11 @@
 
 #include "PendingFileRegistry.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,11 @@
 namespace orv::Host {
 
 namespace {
+
+// Between the target's name and the six characters of mkstemp: marks the files that a
+// killed run leaves, so that nothing of another pattern is taken for one.
+constexpr char kMarker[] = ".pending-";
+constexpr size_t kUniqueLength = 6;
 
 std::string SystemMessage()
 {
@@ -35,9 +42,10 @@ mode_t DefaultFileMode()
 
 PendingFile::PendingFile(const std::string& target) : _target(target)
 {
+    CheckTarget(target);
     const std::filesystem::path path(target);
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string pattern = (folder / ("." + path.filename().string() + kMarker + std::string(kUniqueLength, 'X'))).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int descriptor = mkstemp(name.data());
@@ -50,18 +58,18 @@ PendingFile::PendingFile(const std::string& target) : _target(target)
     const std::string failure = permitted ? std::string() : SystemMessage();
     close(descriptor);
     if (!permitted) {
-        PendingFileRegistry::Remove(_registration);
         std::remove(_temporary.c_str());
+        PendingFileRegistry::Remove(_registration);
         throw std::runtime_error("cannot set the permissions of " + _temporary + ": " + failure);
     }
 }
 
 PendingFile::~PendingFile()
 {
-    // Out of the registry first, so that a signal now cannot unlink a path reused since.
-    PendingFileRegistry::Remove(_registration);
+    // Out of the registry only once it is gone, so that a signal meanwhile still removes it.
     if (!_committed)
         std::remove(_temporary.c_str());
+    PendingFileRegistry::Remove(_registration);
 }
 
 void PendingFile::Write(const void* bytes, size_t size)
@@ -74,13 +82,51 @@ void PendingFile::Write(const void* bytes, size_t size)
         throw std::runtime_error("cannot write " + _target + ": " + SystemMessage());
 }
 
+void PendingFile::Sync() const
+{
+    const int descriptor = open(_temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = descriptor >= 0 && fsync(descriptor) == 0;
+    const std::string failure = synced ? std::string() : SystemMessage();
+    if (descriptor >= 0)
+        close(descriptor);
+    if (!synced)
+        throw std::runtime_error("cannot write " + _target + " to the disk: " + failure);
+}
+
 void PendingFile::Commit()
 {
     if (std::rename(_temporary.c_str(), _target.c_str()) != 0)
         throw std::runtime_error("cannot write " + _target + ": " + SystemMessage());
     _committed = true;
     PendingFileRegistry::Remove(_registration);
-    _registration = -1;
+    _registration = nullptr;
+}
+
+void PendingFile::Keep()
+{
+    _committed = true;
+    PendingFileRegistry::Remove(_registration);
+    _registration = nullptr;
+}
+
+void PendingFile::CheckTarget(const std::string& target)
+{
+    struct stat status {};
+    if (lstat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        throw std::runtime_error("cannot write " + target + ": a folder is there, which no file can replace");
+}
+
+std::optional<std::string> PendingFile::TargetNameOf(const std::string& temporaryName)
+{
+    const size_t marker = temporaryName.size() >= kUniqueLength ? temporaryName.rfind(kMarker) : std::string::npos;
+    if (temporaryName.size() < 2 || temporaryName.front() != '.' || marker == std::string::npos || marker < 2 ||
+        marker + std::strlen(kMarker) + kUniqueLength != temporaryName.size())
+        return std::nullopt;
+    const auto unique = temporaryName.end() - static_cast<std::ptrdiff_t>(kUniqueLength);
+    const auto made = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+    if (!std::all_of(unique, temporaryName.end(), made))
+        return std::nullopt;
+    return temporaryName.substr(1, marker - 1);
 }
 
 } // namespace orv::Host

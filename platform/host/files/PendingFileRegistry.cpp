@@ -1,14 +1,16 @@
-// Fixed slots of pending paths for the signal handler, and the handler itself.
+// Chunks of slots of pending paths for the signal handler, and the handler itself.
 #include "PendingFileRegistry.h"
 
 #include "Host/PendingFile.h"
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstring>
 
 #include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,16 +22,54 @@ namespace {
 
 enum SlotState : int { Free, Filling, Armed };
 
-struct Slot {
+} // namespace
+
+struct PendingFileRegistry::Slot {
     std::atomic<int> state{Free};
-    PendingFileRegistry::Kind kind = PendingFileRegistry::Kind::File;
-    char path[PATH_MAX];
+    Kind kind = Kind::File;
+    // Allocated when the slot is first taken and kept for its later paths that fit, so
+    // that a handler never reads memory that was freed.
+    char* path = nullptr;
+    size_t capacity = 0;
 };
 
-// A process writes one or two files at a time; the rest is headroom.
-Slot slots[32];
+namespace {
+
+using PendingFileRegistry::Slot;
+
+struct Chunk {
+    Slot slots[64];
+    std::atomic<Chunk*> next{nullptr};
+};
+
+// The chunks added to it live as long as the process: a handler may walk them at any time.
+Chunk first;
 
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slot states");
+static_assert(std::atomic<Chunk*>::is_always_lock_free, "the signal handler walks the chunks");
+
+// Takes a free slot whose buffer holds the path, giving a never-used slot its buffer.
+bool Take(Slot& slot, size_t size)
+{
+    int expected = Free;
+    if (!slot.state.compare_exchange_strong(expected, Filling))
+        return false;
+    if (slot.capacity == 0) {
+        // Paths of one folder are much alike: a little headroom lets later ones reuse it.
+        const size_t capacity = (size + 255) / 256 * 256;
+        slot.path = static_cast<char*>(std::malloc(capacity));
+        if (!slot.path) {
+            slot.state.store(Free);
+            throw std::bad_alloc();
+        }
+        slot.capacity = capacity;
+    }
+    if (slot.capacity < size) {
+        slot.state.store(Free);
+        return false;
+    }
+    return true;
+}
 
 // Deeper than the run folders of the host's programs go; the bound keeps the handler's
 // stack small.
@@ -78,52 +118,68 @@ void RemoveAndRaise(int signal)
 
 } // namespace
 
-int PendingFileRegistry::Add(const std::string& path, Kind kind)
+PendingFileRegistry::Slot* PendingFileRegistry::Add(const std::string& path, Kind kind)
 {
-    if (path.size() >= PATH_MAX)
-        return -1;
-    for (int i = 0; i < static_cast<int>(std::size(slots)); ++i) {
-        int expected = Free;
-        if (!slots[i].state.compare_exchange_strong(expected, Filling))
-            continue;
-        slots[i].kind = kind;
-        std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
-        slots[i].state.store(Armed);
-        return i;
+    const size_t size = path.size() + 1;
+    for (Chunk* chunk = &first;;) {
+        for (Slot& slot : chunk->slots) {
+            if (!Take(slot, size))
+                continue;
+            slot.kind = kind;
+            std::memcpy(slot.path, path.c_str(), size);
+            slot.state.store(Armed);
+            return &slot;
+        }
+        Chunk* next = chunk->next.load();
+        if (!next) {
+            auto added = std::make_unique<Chunk>();
+            // Another thread may have added one meanwhile: then that one is used.
+            if (chunk->next.compare_exchange_strong(next, added.get()))
+                next = added.release();
+        }
+        chunk = next;
     }
-    return -1;
 }
 
-void PendingFileRegistry::Remove(int slot)
+void PendingFileRegistry::Remove(Slot* slot)
 {
-    if (slot >= 0)
-        slots[slot].state.store(Free);
+    if (slot)
+        slot->state.store(Free);
 }
 
 void PendingFileRegistry::RemoveAll()
 {
-    for (Slot& slot : slots) {
-        if (slot.state.load() != Armed)
-            continue;
-        if (slot.kind == Kind::Folder)
-            RemoveTreeAt(AT_FDCWD, slot.path, 0);
-        else
-            unlink(slot.path);
+    for (Chunk* chunk = &first; chunk; chunk = chunk->next.load()) {
+        for (Slot& slot : chunk->slots) {
+            if (slot.state.load() != Armed)
+                continue;
+            if (slot.kind == Kind::Folder)
+                RemoveTreeAt(AT_FDCWD, slot.path, 0);
+            else
+                unlink(slot.path);
+        }
     }
 }
 
 void RemovePendingFilesOnSignals()
 {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const int ending[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction action {};
+    action.sa_handler = RemoveAndRaise;
+    // One removal at a time: the others wait until the first has ended the process.
+    sigemptyset(&action.sa_mask);
+    for (const int signal : ending)
+        sigaddset(&action.sa_mask, signal);
+    action.sa_flags = SA_RESETHAND;
+    for (const int signal : ending) {
         struct sigaction current {};
-        if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
-            continue;
-        struct sigaction action {};
-        action.sa_handler = RemoveAndRaise;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
-        sigaction(signal, &action, nullptr);
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+            sigaction(signal, &action, nullptr);
     }
+    // Beyond the file-size limit a write fails with EFBIG instead of ending the process
+    // unannounced: the program reports it as the failed write it is, and its files go as
+    // a failed run's do.
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace orv::Host

@@ -1,6 +1,6 @@
 // The temporary paths of the process's pending files and temporary folders, kept where a
-// signal handler can read them: fixed slots with atomic states, since a handler may
-// neither allocate nor lock.
+// signal handler can read them: slots with atomic states in chunks that are added as
+// needed and never freed, since a handler may neither allocate nor lock.
 #pragma once
 
 #include <string>
@@ -9,10 +9,12 @@ namespace orv::Host::PendingFileRegistry {
 
 enum class Kind { File, Folder };
 
-// The slot now holding the path, or -1 when none is free or the path is too long (that
-// file or folder is then only removed by its owner).
-int Add(const std::string& path, Kind kind);
-void Remove(int slot);
+struct Slot;
+
+// The slot now holding the path; as many paths as the process has pending can be held.
+Slot* Add(const std::string& path, Kind kind);
+// Forgets the path of the slot; null: nothing.
+void Remove(Slot* slot);
 // Removes every registered path, a folder with all it holds; async-signal-safe.
 void RemoveAll();
 

@@ -7,23 +7,29 @@
 #include "RunBoxes.h"
 
 #include "Host/AutomationPlugin.h"
+#include "Host/TerminalText.h"
 #include "Host/Workspace.h"
 
 #include <QTimer>
 
 #include <dlfcn.h>
 
+#include <cctype>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace orv::Host {
 
 namespace {
 
-// A bar for each filter run that reports progress, named after the layer it converts.
+// A bar for each filter run that reports progress, named after the layer it converts,
+// and the run's lines printed around it.
 class RunProgress {
 public:
+    explicit RunProgress(std::ostream& out) : _out(out) {}
+
     void Report(size_t run, const std::string& layer, int32_t done, int32_t total)
     {
         if (!_bar || _run != run) {
@@ -35,10 +41,83 @@ public:
     }
     void End() { _bar.reset(); }
 
+    void Print(const std::string& line)
+    {
+        if (_bar)
+            _bar->Suspend();
+        _out << line << std::endl;
+        if (_bar)
+            _bar->Resume();
+    }
+
 private:
+    std::ostream& _out;
     std::unique_ptr<ProgressBar> _bar;
     size_t _run = 0;
 };
+
+// A log of the run: its new lines at every poll, printed when asked.
+class RunLog {
+public:
+    using Format = std::string (*)(const std::string& line);
+
+    // format gives the printed form of a line, empty for one not printed.
+    RunLog(const std::string& path, Format format, bool print)
+        : _follower(path), _format(format), _print(print)
+    {
+    }
+
+    void Poll(RunProgress& progress)
+    {
+        for (std::string& line : _follower.Poll()) {
+            if (_print) {
+                if (const std::string printed = _format(line); !printed.empty())
+                    progress.Print(printed);
+            }
+            _lines.push_back(std::move(line));
+        }
+    }
+
+    std::vector<std::string>& Lines() { return _lines; }
+
+private:
+    LogFollower _follower;
+    Format _format;
+    bool _print;
+    std::vector<std::string> _lines;
+};
+
+// "dd.MM.yyyy hh:mm:ss:zzz  - " in front of every message.
+constexpr char kStampEnd[] = "  - ";
+
+std::string SuiteLogLine(const std::string& line)
+{
+    const size_t end = line.find(kStampEnd);
+    const std::string message = end == std::string::npos ? line : line.substr(end + sizeof kStampEnd - 1);
+    // The entry point writes a blank line before every call.
+    return message.find_first_not_of(' ') == std::string::npos ? "" : "log: " + TerminalText(message);
+}
+
+// Each entry starts with the download's date and time, which the terminal's user has.
+bool IsDateLine(const std::string& line)
+{
+    static const std::string form = "dd.MM.yyyy hh:mm:ss";
+    if (line.size() != form.size())
+        return false;
+    for (size_t i = 0; i < form.size(); ++i) {
+        const bool digit = line[i] >= '0' && line[i] <= '9';
+        if (std::isalpha(static_cast<unsigned char>(form[i])) ? !digit : line[i] != form[i])
+            return false;
+    }
+    return true;
+}
+
+std::string DownloadLogLine(const std::string& line)
+{
+    if (line.find_first_not_of(' ') == std::string::npos || IsDateLine(line))
+        return "";
+    return "download: " + TerminalText(line);
+}
 
 // The layer that a filter run works on: the active document's target layer.
 std::string TargetLayerName(Workspace& workspace)
@@ -46,7 +125,7 @@ std::string TargetLayerName(Workspace& workspace)
     const Document* document = workspace.ActiveDocument();
     if (!document || document->IsFlat())
         return "the image";
-    return "\"" + document->LayerAt(document->TargetLayer()).name + "\"";
+    return "\"" + TerminalText(document->LayerAt(document->TargetLayer()).name) + "\"";
 }
 
 const PluginDescription& AutomationPluginOf(const Workspace& workspace, const std::string& folder)
@@ -83,22 +162,28 @@ constexpr int kLogInterval = 50;
 
 CommandOutcome RunCommand(std::optional<Document> document, const CommandRunOptions& options, std::ostream& out)
 {
-    RunProgress progress;
-    std::optional<LogFollower> log;
+    RunProgress progress(out);
+    std::optional<RunLog> suiteLog;
+    std::optional<RunLog> downloadLog;
     if (!options.logFile.empty())
-        log.emplace(options.logFile, out);
-    const auto poll = [&log] {
-        if (log)
-            log->Poll();
+        suiteLog.emplace(options.logFile, SuiteLogLine, true);
+    if (!options.downloadLogFile.empty())
+        downloadLog.emplace(options.downloadLogFile, DownloadLogLine, options.printDownloadLog);
+    const auto poll = [&suiteLog, &downloadLog, &progress] {
+        for (std::optional<RunLog>* log : {&suiteLog, &downloadLog}) {
+            if (*log)
+                (*log)->Poll(progress);
+        }
     };
 
     WorkspaceOptions workspaceOptions;
     workspaceOptions.pluginFolder = options.pluginFolder;
     workspaceOptions.filterRun.onProgress = [&progress, &poll](int32_t done, int32_t total) {
+        // What was logged before goes above the bar.
+        poll();
         // The runs so far are recorded once they end: this one comes next.
         Workspace& workspace = *Workspace::Current();
         progress.Report(workspace.FilterRuns().size() + 1, TargetLayerName(workspace), done, total);
-        poll();
     };
     Workspace workspace(workspaceOptions);
     int32_t id = 0;
@@ -112,7 +197,11 @@ CommandOutcome RunCommand(std::optional<Document> document, const CommandRunOpti
         AutomationPlugin plugin(description);
         KeepMapped(description.modulePath);
         // The plug-in has brought up its Qt application; these go before it does.
-        RunBoxes boxes(options.answerBoxes, out, poll);
+        // What led to a box is printed before it.
+        RunBoxes boxes(options.answerBoxes, [&poll, &progress](const std::string& line) {
+            poll();
+            progress.Print(line);
+        });
         QTimer logTimer;
         QObject::connect(&logTimer, &QTimer::timeout, poll);
         logTimer.start(kLogInterval);
@@ -127,6 +216,8 @@ CommandOutcome RunCommand(std::optional<Document> document, const CommandRunOpti
         outcome.boxes = boxes.Met();
     }
     poll();
+    if (downloadLog)
+        outcome.downloadLog = std::move(downloadLog->Lines());
     outcome.filterRuns = workspace.FilterRuns();
     outcome.hostMessages = workspace.Messages();
     if (Document* after = workspace.FindDocument(id))

@@ -1,8 +1,9 @@
 // One run of the conversion command in the stand-in host, as the host's Do It or About
 // menu entry makes it: a workspace over the plug-ins of a folder, the document opened as
 // its active document, the automation plug-in loaded and sent its message, the boxes it
-// shows and its log on the terminal, a progress bar for each filter run; the plug-ins
-// are unloaded again before the run's outcome is handed back.
+// shows and its logs on the terminal, a progress bar for each filter run that the other
+// lines make way for; the plug-ins are unloaded again before the run's outcome is handed
+// back.
 #pragma once
 
 #include "Host/Descriptor.h"
@@ -27,8 +28,12 @@ struct CommandRunOptions {
     std::optional<Descriptor> recorded;
     // Whether the run answers the boxes it meets (see RunBoxes).
     bool answerBoxes = true;
-    // The log file to print as it grows; empty for none.
+    // The suite's log, printed as it grows ("log: "); empty for none.
     std::string logFile;
+    // The downloader's log: its lines of this run are handed back, and printed as they
+    // come ("download: ") when asked.
+    std::string downloadLogFile;
+    bool printDownloadLog = false;
 };
 
 struct CommandOutcome {
@@ -39,6 +44,8 @@ struct CommandOutcome {
     std::vector<FilterRunReport> filterRuns;
     // Why events failed, and what scripts wrote.
     std::vector<std::string> hostMessages;
+    // What the downloader logged during the run, line by line.
+    std::vector<std::string> downloadLog;
     // The document as the run left it; none when the run closed it.
     std::optional<Document> document;
 };

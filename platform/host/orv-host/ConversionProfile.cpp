@@ -47,13 +47,17 @@ std::optional<OpenedIcc> Open(std::vector<unsigned char> bytes)
     return opened;
 }
 
+orv::Kestrow::OSFilePath OSPath(const std::string& path)
+{
+    return orv::Kestrow::OSFilePath(orv::Kestrow::ConvertFilePath().ConvertToOSPathString(path),
+                                    orv::Kestrow::OSFilePath::POSIXPathType);
+}
+
 } // namespace
 
 std::optional<ConversionProfile> ReadConversionProfile(const std::string& path)
 {
-    const orv::Kestrow::OSFilePath file(orv::Kestrow::ConvertFilePath().ConvertToOSPathString(path),
-                                        orv::Kestrow::OSFilePath::POSIXPathType);
-    orv::VZEngine::Profile::VZFile vz(file);
+    orv::VZEngine::Profile::VZFile vz(OSPath(path));
     if (!vz.Load() || !vz.GetProfile())
         return std::nullopt;
     const auto& values = *vz.GetProfile();
@@ -63,6 +67,10 @@ std::optional<ConversionProfile> ReadConversionProfile(const std::string& path)
                                               ? Open(values.GetData("Conversion/DeviceLink/Data"))
                                               : std::nullopt;
     ConversionProfile profile;
+    profile.type = orv::Kestrow::UTF::Wchar_tToUTF8(values.GetText("VZ4ProfileType"), false);
+    profile.description = orv::Kestrow::UTF::Wchar_tToUTF8(values.GetText("Description"), false);
+    for (const std::wstring& colorant : values.GetColorants(orv::VZEngine::Profile::VZProfile::OutputSide))
+        profile.outputColorants.push_back(orv::Kestrow::UTF::Wchar_tToUTF8(colorant, false));
     if (source)
         profile.source = source->profile;
     if (target)
@@ -75,6 +83,12 @@ std::optional<ConversionProfile> ReadConversionProfile(const std::string& path)
         profile.output = target ? target->space : "";
     }
     return profile;
+}
+
+bool IsIccProfileFile(const std::string& path)
+{
+    PE::Profile icc(OSPath(path));
+    return icc.Load();
 }
 
 } // namespace orv::Host

@@ -1,17 +1,23 @@
 // What orv-host reads of a conversion profile file through the colour engine's profile
 // library: its source and target ICC profiles and the colour spaces its conversion takes
 // and gives, so that it can check the image and the conversion case before the filter
-// runs and label the converted image.
+// runs, label the converted image and say why the command refused a profile.
 #pragma once
 
 #include "Host/Document.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orv::Host {
 
 struct ConversionProfile {
+    // "VZ4ProfileType" and "Description".
+    std::string type;
+    std::string description;
+    // The colorant names of the conversion's output side, in order.
+    std::vector<std::string> outputColorants;
     // The bytes at "Source/ICCProfile/Data" and "Target/ICCProfile/Data", named by their
     // own description; empty when the file holds none.
     std::optional<IccProfile> source;
@@ -24,5 +30,8 @@ struct ConversionProfile {
 
 // Empty when the file is no readable conversion profile.
 std::optional<ConversionProfile> ReadConversionProfile(const std::string& path);
+
+// Whether the file is a whole ICC profile, given where a conversion profile belongs.
+bool IsIccProfileFile(const std::string& path);
 
 } // namespace orv::Host

@@ -6,12 +6,18 @@
 
 #include "CommandRun.h"
 #include "DocumentFile.h"
+#include "DownloadFailures.h"
+#include "ExitCodes.h"
 #include "ProgramPaths.h"
+#include "ReadableFile.h"
+#include "RefusalReason.h"
 #include "ResultText.h"
 #include "RunSettings.h"
+#include "RunSummary.h"
 
 #include "Host/PendingFile.h"
 #include "Host/StringIDs.h"
+#include "Host/TerminalText.h"
 #include "HostSDK/HostErrors.h"
 
 #include <CLI/CLI.hpp>
@@ -27,10 +33,10 @@ namespace orv::Host {
 namespace {
 
 // A run that cannot start as the command line asks.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+RunError UsageError(const std::string& reason)
+{
+    return RunError(ExitCode::Usage, reason);
+}
 
 std::string Environment(const char* name)
 {
@@ -94,16 +100,20 @@ void ApplySettings(const ConvertCommandOptions& options, RunSettings& settings)
         settings.Set(QStringLiteral("EnableLogging"), true);
 }
 
-// The downloader reads the account itself; a run without one would only end in the
-// command's message that its data could not be downloaded.
-void CheckAccount(const ConvertCommandOptions& options, const RunSettings& settings)
+// Online, the downloader needs a bucket and its account; a run without them could only
+// end in the command's message that its data could not be downloaded.
+void CheckCatalogSource(const RunSettings& settings)
 {
-    if (options.bucketUrl.empty())
+    const QVariant online = settings.Value(QStringLiteral("UseOnLine"));
+    if (!online.isNull() && !online.toBool())
         return;
+    if (settings.Value(QStringLiteral("BucketUrl")).toString().isEmpty())
+        throw UsageError("no bucket to take the profile catalog from (none given, none in the settings store): give "
+                         "--offline to work from the bundled catalog, or --bucket-url to work online");
     if (settings.Value(QStringLiteral("Password")).toString().isEmpty())
-        throw UsageError("--bucket-url needs the account's access key id: give --access-key-id");
+        throw UsageError("working online needs the account's access key id: give --access-key-id");
     if (Environment("ORV_SECRET_KEY").empty() && settings.Value(QStringLiteral("SecretKeyFile")).toString().isEmpty())
-        throw UsageError("--bucket-url needs the account's secret access key: set ORV_SECRET_KEY or give "
+        throw UsageError("working online needs the account's secret access key: set ORV_SECRET_KEY or give "
                          "--secret-key-file");
 }
 
@@ -122,32 +132,31 @@ std::string FilterFailure(const CommandOutcome& outcome)
     return {};
 }
 
-std::string FailureText(const CommandOutcome& outcome, const std::string& plugin)
+// The downloader's own reasons, a line each after the first; empty when nothing failed.
+std::string DownloadFailureNotes(const CommandOutcome& outcome)
 {
-    if (outcome.result == userCanceledErr) {
-        if (!outcome.boxes.empty())
-            return plugin + " refused the conversion: " + outcome.boxes.back().text;
-        return plugin + " refused the conversion without a message; in a silent run that means the recorded "
-                        "parameters name no conversion profile it can use for this document";
+    std::string notes;
+    for (const std::string& line : DownloadFailureLines(DownloadFailures(outcome.downloadLog)))
+        notes += "\norv-host: " + line;
+    return notes;
+}
+
+RunRecord RecordOf(const ConvertCommandOptions& options, const std::optional<Descriptor>& recorded,
+                   const Document* document, const std::string& supportFolder)
+{
+    RunRecord record;
+    record.recorded = recorded ? &*recorded : nullptr;
+    if (!options.replayPath.empty())
+        record.given = RunRecord::Given::Replay;
+    else if (!options.recorded.customProfile.empty())
+        record.given = RunRecord::Given::Custom;
+    record.dialog = options.dialog;
+    if (document) {
+        record.mode = document->Mode();
+        record.profile = document->Profile();
     }
-    return plugin + " failed: " + ResultText(outcome.result);
-}
-
-std::string ModeText(const Document& document)
-{
-    return std::string(document.Mode() == ColorMode::RGB ? "RGB" : document.Mode() == ColorMode::CMYK ? "CMYK" : "?") +
-           ", " + std::to_string(document.Depth()) + " bits";
-}
-
-void PrintSummary(const ConvertCommandOptions& options, const Document& document, size_t layers)
-{
-    std::cout << "Converted " << options.inputPath << " into " << options.outputPath << ": " << ModeText(document)
-              << ", " << layers << (layers == 1 ? " layer" : " layers") << " converted, profile ";
-    const auto& profile = document.Profile();
-    std::cout << (profile ? "\"" + profile->name + "\"" : std::string("none"));
-    if (const auto* proof = document.ProofSetup().Get<std::string>(TypeIDOf("profile")))
-        std::cout << ", proof colours \"" << *proof << "\"";
-    std::cout << "\n";
+    record.supportFolder = supportFolder;
+    return record;
 }
 
 void CheckCombination(const ConvertCommandOptions& options)
@@ -162,6 +171,17 @@ void CheckCombination(const ConvertCommandOptions& options)
     if (options.recorded.profile.empty() && options.recorded.customProfile.empty() && options.replayPath.empty() &&
         !options.dialog)
         throw UsageError("say what to play: --profile, --custom, --replay or --dialog");
+}
+
+// A named support folder keeps what the user put there; say what the run added to it.
+void ReportAdded(const ConvertCommandOptions& options, const std::vector<std::string>& added)
+{
+    if (options.folders.support.empty() || added.empty())
+        return;
+    std::cout << "Added to " << options.folders.support << " what it lacked of the bundled catalog:";
+    for (const std::string& file : added)
+        std::cout << " " << file;
+    std::cout << "\n";
 }
 
 } // namespace
@@ -185,7 +205,6 @@ CLI::App* ConvertCommand::AddTo(CLI::App& program, ConvertCommandOptions& option
                         ->group(play);
     auto* custom = convert->add_option("--custom", options.recorded.customProfile, "A conversion profile file of your own")
                        ->type_name("FILE.vz4x")
-                       ->check(CLI::ExistingFile)
                        ->group(play);
     auto* replaceIcc = convert->add_flag("--replace-icc", options.recorded.replaceIcc,
                                          "Assign the target ICC profile after a CMYK to CMYK conversion too")
@@ -246,7 +265,9 @@ CLI::App* ConvertCommand::AddTo(CLI::App& program, ConvertCommandOptions& option
         ->group(folders);
 
     convert->add_flag("--verbose", options.verbose, "Print the command's log lines and the host's messages");
-    AddMemoryLimitOption(*convert, options.memoryLimitMiB, "The memory in MiB that the document's pixels may take");
+    AddMemoryLimitOption(*convert, options.memoryLimitMiB,
+                         "The memory in MiB that the run may hold for the document's pixels (with their copies and "
+                         "the filter's output)");
     return convert;
 }
 
@@ -264,28 +285,34 @@ int ConvertCommand::Run() const
         // Everything the run reads is read, and refused, before any plug-in loads.
         std::optional<Descriptor> recorded;
         if (!options.replayPath.empty())
-            recorded = ReadDescriptorFile(options.replayPath);
+            recorded = WithExitCode(ExitCode::Unreadable, [&] { return ReadDescriptorFile(options.replayPath); });
         else if (!options.recorded.profile.empty() || !options.recorded.customProfile.empty())
             recorded = RecordedDescriptor(options.recorded);
+        if (!options.recorded.customProfile.empty())
+            RequireReadableFile(options.recorded.customProfile);
         std::optional<DocumentFile> input;
         std::unique_ptr<PendingDocumentFile> output;
         if (!options.about) {
-            input = ReadDocumentFile(options.inputPath, ReadLimits(options.memoryLimitMiB));
-            output = std::make_unique<PendingDocumentFile>(options.outputPath, *input);
+            input = ReadWithinLimits([&] {
+                return ReadDocumentFile(options.inputPath, ReadLimits(options.memoryLimitMiB),
+                                        ConvertAdmission(options.memoryLimitMiB));
+            });
+            output = WithExitCode(ExitCode::Unwritable, [&] {
+                return std::make_unique<PendingDocumentFile>(options.outputPath, *input);
+            });
         }
-        std::unique_ptr<PendingFile> recordFile;
-        if (!options.recordPath.empty()) {
-            if (output)
-                output->CheckOtherOutput(options.recordPath);
-            recordFile = std::make_unique<PendingFile>(options.recordPath);
-        }
+        // The record goes in place with the document (the command line keeps it from --about).
+        PendingFile* recordFile = nullptr;
+        if (!options.recordPath.empty())
+            recordFile = WithExitCode(ExitCode::Unwritable, [&] { return &output->AddOtherOutput(options.recordPath); });
 
         RunFolders folders(options.folders);
-        if (options.offline)
-            folders.AddOfflineCatalog(OfflineSupportFolder());
         RunSettings settings;
         ApplySettings(options, settings);
-        CheckAccount(options, settings);
+        if (!options.about)
+            CheckCatalogSource(settings);
+        if (options.offline)
+            ReportAdded(options, folders.AddOfflineCatalog(OfflineSupportFolder()));
         if (!display)
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
@@ -296,50 +323,54 @@ int ConvertCommand::Run() const
         run.recorded = recorded;
         // A run with a user lets the user answer; a silent one, or one nobody sees, answers itself.
         run.answerBoxes = options.about ? !display : !options.dialog;
+        const std::filesystem::path support = folders.Support();
         if (options.verbose)
-            run.logFile = (std::filesystem::path(folders.Support()) / "PsPluginLog.txt").string();
+            run.logFile = (support / "PsPluginLog.txt").string();
+        run.downloadLogFile = (support / "AwsBucketDownloader.log").string();
+        run.printDownloadLog = options.verbose;
+        const RunRecord record = RecordOf(options, recorded, input ? &input->document : nullptr, folders.Support());
         std::optional<Document> document;
         if (input)
             document = std::move(input->document);
         CommandOutcome outcome = RunCommand(std::move(document), run, std::cout);
         if (options.verbose || outcome.result != noErr) {
             for (const std::string& message : outcome.hostMessages)
-                std::cout << "host: " << message << "\n";
+                std::cout << "host: " << TerminalText(message) << "\n";
         }
 
         const std::string plugin = "ORV Dravelin";
-        if (outcome.result != noErr) {
-            std::cerr << "orv-host: " << FailureText(outcome, plugin) << "\n";
-            return 1;
-        }
+        const std::string downloads = DownloadFailureNotes(outcome);
+        if (outcome.result == userCanceledErr)
+            throw RunError(ExitCode::Refused, RefusalReason(record, outcome) + downloads);
+        if (outcome.result != noErr)
+            throw RunError(ExitCode::Failed, plugin + " failed: " + ResultText(outcome.result) + downloads);
+        if (!downloads.empty())
+            std::cerr << "orv-host: warning: the run went on after failed downloads:" << TerminalLines(downloads) << "\n";
         if (options.about)
-            return 0;
-        if (const std::string failure = FilterFailure(outcome); !failure.empty()) {
-            std::cerr << "orv-host: " << failure << "; nothing was written\n";
-            return 1;
-        }
+            return StatusOf(ExitCode::Done);
+        if (const std::string failure = FilterFailure(outcome); !failure.empty())
+            throw RunError(ExitCode::Failed, failure + "; nothing was written");
         if (!outcome.document)
-            throw std::runtime_error(plugin + " closed the document; nothing was written");
-        if (recordFile) {
-            if (!outcome.recorded)
-                throw std::runtime_error(plugin + " handed back no parameters to record; nothing was written");
-            WriteDescriptorFile(*outcome.recorded, *recordFile);
-        }
-        output->Write(*outcome.document);
-        output->Commit();
-        if (recordFile)
-            recordFile->Commit();
-        PrintSummary(options, *outcome.document, outcome.filterRuns.size());
-        return 0;
-    } catch (const UsageError& error) {
-        std::cerr << "orv-host convert: " << error.what() << "\n";
-        return 2;
-    } catch (const TiffImageTooLarge& error) {
-        std::cerr << "orv-host: " << TooLargeText(error) << "\n";
-        return 1;
+            throw RunError(ExitCode::Failed, plugin + " closed the document; nothing was written");
+        if (recordFile && !outcome.recorded)
+            throw RunError(ExitCode::Failed, plugin + " handed back no parameters to record; nothing was written");
+        WithExitCode(ExitCode::Unwritable, [&] {
+            if (recordFile)
+                WriteDescriptorFile(*outcome.recorded, *recordFile);
+            output->Write(*outcome.document);
+            output->Commit();
+        });
+        PrintSummary(record, outcome, options.inputPath, options.outputPath, std::cout);
+        return StatusOf(ExitCode::Done);
+    } catch (const RunError& error) {
+        if (error.Code() == ExitCode::Usage)
+            std::cerr << "orv-host convert: " << TerminalLines(error.what()) << "; see orv-host convert --help\n";
+        else
+            std::cerr << "orv-host: " << TerminalLines(error.what()) << "\n";
+        return StatusOf(error.Code());
     } catch (const std::exception& error) {
-        std::cerr << "orv-host: " << error.what() << "\n";
-        return 1;
+        std::cerr << "orv-host: " << TerminalLines(error.what()) << "\n";
+        return StatusOf(ExitCode::Failed);
     }
 }
 

@@ -44,10 +44,10 @@ public:
 
     explicit ConvertCommand(ConvertCommandOptions options);
 
-    // 0 after a conversion (or About); 1 when the command refused or failed, with its
-    // message on standard error and nothing written; 2 for a run that cannot start as
-    // asked. The boxes the command shows, its log with --verbose and a summary go to
-    // standard output, progress to standard error when that is a terminal.
+    // The exit status (ExitCodes.h): Done after a conversion (or About); otherwise the
+    // reason is on standard error and nothing is written. The boxes the command shows,
+    // its log with --verbose and a summary go to standard output, progress to standard
+    // error when that is a terminal.
     int Run() const;
 
 private:

@@ -39,13 +39,13 @@ bool IsLayeredDocumentPath(const std::string& path)
     return extension == ".json";
 }
 
-DocumentFile ReadDocumentFile(const std::string& path, const TiffReadLimits& limits)
+DocumentFile ReadDocumentFile(const std::string& path, const TiffReadLimits& limits, const DocumentAdmission& admit)
 {
     if (IsLayeredDocumentPath(path)) {
-        LayeredDocumentFile read = ReadLayeredDocument(path, limits);
+        LayeredDocumentFile read = ReadLayeredDocument(path, limits, admit);
         return {std::move(read.document), std::nullopt, std::move(read.files)};
     }
-    TiffImage image = ReadTiffImage(path, limits);
+    TiffImage image = ReadTiffImage(path, limits, admit);
     image.document.SetTitle(fs::path(path).stem().string());
     image.document.SetFilePath(fs::absolute(path).string());
     return {std::move(image.document), image.form, {fs::canonical(path).string()}};
@@ -71,16 +71,17 @@ PendingDocumentFile::PendingDocumentFile(const std::string& path, const Document
     if (layered)
         _layered = std::make_unique<PendingLayeredDocument>(path);
     else
-        _flat = std::make_unique<PendingFile>(path);
+        _flat = std::make_unique<LockedFile>(path);
 }
 
-void PendingDocumentFile::CheckOtherOutput(const std::string& path) const
+PendingFile& PendingDocumentFile::AddOtherOutput(const std::string& path)
 {
     const std::string file = Canonical(path);
     if (Contains(_inputFiles, file))
         RefuseToReplace(path, file, "the input document is read from");
     if (Contains(_outputFiles, file))
         RefuseToReplace(path, file, "the converted document is written to");
+    return _others.emplace_back(std::make_unique<LockedFile>(path))->file;
 }
 
 void PendingDocumentFile::Write(const Document& document)
@@ -88,15 +89,18 @@ void PendingDocumentFile::Write(const Document& document)
     if (_layered)
         _layered->Write(document);
     else
-        WriteTiffImage(document, *_tiffForm, *_flat);
+        WriteTiffImage(document, *_tiffForm, _flat->file);
 }
 
 void PendingDocumentFile::Commit()
 {
+    std::vector<PendingFile*> others;
+    for (const auto& other : _others)
+        others.push_back(&other->file);
     if (_layered)
-        _layered->Commit();
+        _layered->Commit(others);
     else
-        _flat->Commit();
+        CommitTogether(_flat->file, {}, others);
 }
 
 } // namespace orv::Host

@@ -5,6 +5,7 @@
 
 #include "Host/Document.h"
 #include "Host/LayeredDocument.h"
+#include "Host/OutputLock.h"
 #include "Host/PendingFile.h"
 #include "Host/TiffDocument.h"
 
@@ -26,33 +27,46 @@ struct DocumentFile {
     std::vector<std::string> files;
 };
 
-// Throws std::runtime_error (TiffImageTooLarge beyond the limits) naming what is wrong.
-DocumentFile ReadDocumentFile(const std::string& path, const TiffReadLimits& limits);
+// Throws std::runtime_error (TiffImageTooLarge beyond the limits or what `admit` refuses)
+// naming what is wrong.
+DocumentFile ReadDocumentFile(const std::string& path, const TiffReadLimits& limits, const DocumentAdmission& admit);
 
-// The output of a run, under temporary names until it is committed.
+// The output of a run, under temporary names until it is committed, and locked against
+// other runs writing it (OutputLock) from the start.
 class PendingDocumentFile {
 public:
     // Takes the file (the manifest) at once; throws std::runtime_error for a path of the
     // other form than the input's, one that would overwrite a file the input was read
-    // from (but for the input itself), or a folder that takes no file.
+    // from (but for the input itself), one that another run is writing, or a folder that
+    // takes no file.
     PendingDocumentFile(const std::string& path, const DocumentFile& input);
 
-    // Throws std::runtime_error when another file of the run written at the path (the
-    // recorded parameters) would replace a file that the input is read from or that this
-    // document is written to.
-    void CheckOtherOutput(const std::string& path) const;
+    // Takes the pending file of another output of the run (the recorded parameters),
+    // which the document's commit puts in place with it; throws std::runtime_error when it
+    // would replace a file that the input is read from or that this document is written
+    // to, or when it cannot be taken as the document is.
+    PendingFile& AddOtherOutput(const std::string& path);
 
     // Writes the converted document in the input's form; throws std::runtime_error.
     void Write(const Document& document);
+    // Puts the document and the other outputs in place as one (CommitTogether); throws
+    // std::runtime_error, and then none of them replaced a file.
     void Commit();
 
 private:
+    struct LockedFile {
+        explicit LockedFile(const std::string& path) : lock(path), file(path) {}
+        OutputLock lock;
+        PendingFile file;
+    };
+
     std::optional<TiffFileForm> _tiffForm;
     // Absolute paths without symbolic links.
     std::vector<std::string> _inputFiles;
     std::vector<std::string> _outputFiles;
-    std::unique_ptr<PendingFile> _flat;
+    std::unique_ptr<LockedFile> _flat;
     std::unique_ptr<PendingLayeredDocument> _layered;
+    std::vector<std::unique_ptr<LockedFile>> _others;
 };
 
 } // namespace orv::Host

@@ -5,6 +5,7 @@
 
 #include "ColorModeMove.h"
 #include "ConversionProfile.h"
+#include "ExitCodes.h"
 #include "Host/FilterModule.h"
 #include "Host/FilterRunner.h"
 #include "Host/PendingFile.h"
@@ -13,6 +14,7 @@
 #include "MemoryLimit.h"
 #include "ProgramPaths.h"
 #include "ProgressBar.h"
+#include "ReadableFile.h"
 #include "ResultText.h"
 
 #include <CLI/CLI.hpp>
@@ -78,7 +80,7 @@ void CheckModeFits(const Document& document, const FilterCommandOptions& options
 {
     const ColorMode needed = options.conversion == ConversionCase::RgbToCmyk ? ColorMode::RGB : ColorMode::CMYK;
     if (document.Mode() != needed)
-        throw std::runtime_error(options.inputPath + " is not " + (needed == ColorMode::RGB ? "an RGB" : "a CMYK") +
+        throw RunError(ExitCode::Refused, options.inputPath + " is not " + (needed == ColorMode::RGB ? "an RGB" : "a CMYK") +
                                  " image, which " + CaseOf(options.conversion).name + " converts");
 }
 
@@ -101,7 +103,7 @@ void CheckProfileFits(const ConversionProfile& profile, const FilterCommandOptio
         if (Fits(profile, entry))
             text += " (--case " + std::string(entry.name) + " converts with this one)";
     }
-    throw std::runtime_error(text);
+    throw RunError(ExitCode::Refused, text);
 }
 
 std::string Named(const IccProfile& profile)
@@ -134,6 +136,15 @@ TiffFileForm OutputForm(TiffFileForm form, const FilterCommandOptions& options)
     return form;
 }
 
+// "a|b|c", as the help shows the names an option takes.
+std::string Choices(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : "|") + name;
+    return text;
+}
+
 // An option whose value is one of the table's names; the target takes the entry's value.
 // Its default is the entry whose value the target holds.
 template <typename Entry, size_t Count, typename Value>
@@ -158,6 +169,7 @@ void AddChoice(CLI::App& command, const char* option, const Entry (&table)[Count
             },
             help)
         ->check(CLI::IsMember(names))
+        ->type_name(Choices(names))
         ->default_str(current);
 }
 
@@ -175,8 +187,9 @@ CLI::App* FilterCommand::AddTo(CLI::App& program, FilterCommandOptions& options)
         ->required()
         ->type_name("FILE");
     AddChoice(*filter, "--case", kCases, &CaseName::conversion, options.conversion, "The conversion case");
-    filter->add_option("--tile-size", options.tileSize, "The side of the tiles the host hands the filter")
+    filter->add_option("--tile-size", options.tileSize, "The side of the tiles the host hands the filter (1 to 32767)")
         ->check(CLI::Range(1, 32767))
+        ->type_name("PIXELS")
         ->capture_default_str();
     filter->add_option("--plugin", options.pluginPath, "The filter plug-in module")
         ->type_name("PATH")
@@ -194,17 +207,19 @@ FilterCommand::FilterCommand(FilterCommandOptions options) : _options(std::move(
 int FilterCommand::Run() const
 {
     try {
-        TiffImage image = ReadTiffImage(_options.inputPath, ReadLimits(_options.memoryLimitMiB));
+        TiffImage image =
+            ReadWithinLimits([&] { return ReadTiffImage(_options.inputPath, ReadLimits(_options.memoryLimitMiB)); });
         Document& document = image.document;
         CheckModeFits(document, _options);
-        // A file that is no readable conversion profile is left to the filter, which reports it.
+        RequireReadableFile(_options.profilePath);
+        // A file that is no conversion profile is left to the filter, which reports it.
         const std::optional<ConversionProfile> profile = ReadConversionProfile(_options.profilePath);
         if (profile) {
             CheckProfileFits(*profile, _options);
             WarnOfOtherSource(document, *profile, _options);
         }
         // Taken before the conversion, so that an output folder that takes no file fails at once.
-        PendingFile output(_options.outputPath);
+        PendingFile output = WithExitCode(ExitCode::Unwritable, [&] { return PendingFile(_options.outputPath); });
         if (_options.conversion == ConversionCase::RgbToCmyk)
             document = CarryRgbIntoCmyk(document);
 
@@ -217,17 +232,13 @@ int FilterCommand::Run() const
             run.onProgress = [&bar](int32_t done, int32_t total) { bar.Update(done, total); };
             report = FilterRunner(module).Run(document, ConversionDescriptor(_options), run);
         }
-        if (report.result != noErr) {
-            std::cerr << "orv-host: the filter failed: "
-                      << (report.errorText.empty() ? ResultText(report.result) : report.errorText) << "\n";
-            return 1;
-        }
+        if (report.result != noErr)
+            throw RunError(ExitCode::Failed, "the filter failed: " + (report.errorText.empty() ? ResultText(report.result)
+                                                                                              : report.errorText));
         // A status other than 'OK  ' means the filter did nothing with the image.
         const auto* status = report.reply ? report.reply->Get<Enumerated>(FOUR_CHAR_ID("Rslt")) : nullptr;
-        if (status && status->value != FOUR_CHAR_ID("OK  ")) {
-            std::cerr << "orv-host: the filter answered status '" << FourCharText(status->value) << "'\n";
-            return 1;
-        }
+        if (status && status->value != FOUR_CHAR_ID("OK  "))
+            throw RunError(ExitCode::Failed, "the filter answered status '" + FourCharText(status->value) + "'");
 
         if (_options.conversion == ConversionCase::CmykToRgb)
             document = CarryCmykIntoRgb(document);
@@ -236,15 +247,18 @@ int FilterCommand::Run() const
         if (!document.Profile())
             std::cerr << "orv-host: no target ICC profile read from " << _options.profilePath << "; "
                       << _options.outputPath << " carries none\n";
-        WriteTiffImage(document, OutputForm(image.form, _options), output);
-        output.Commit();
-        return 0;
-    } catch (const TiffImageTooLarge& error) {
-        std::cerr << "orv-host: " << TooLargeText(error) << "\n";
-        return 1;
+        WithExitCode(ExitCode::Unwritable, [&] {
+            WriteTiffImage(document, OutputForm(image.form, _options), output);
+            // On the disk, with its folder, before the run reports success.
+            CommitTogether(output, {});
+        });
+        return StatusOf(ExitCode::Done);
+    } catch (const RunError& error) {
+        std::cerr << "orv-host: " << error.what() << "\n";
+        return StatusOf(error.Code());
     } catch (const std::exception& error) {
         std::cerr << "orv-host: " << error.what() << "\n";
-        return 1;
+        return StatusOf(ExitCode::Failed);
     }
 }
 

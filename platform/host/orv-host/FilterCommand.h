@@ -39,8 +39,9 @@ public:
 
     explicit FilterCommand(FilterCommandOptions options);
 
-    // 0 when the output was written; otherwise 1, with the reason on standard error and
-    // no output file written. Warnings go to standard error too.
+    // The exit status (ExitCodes.h): Done when the output was written; otherwise the
+    // reason is on standard error and no output file is written. Warnings go to standard
+    // error too.
     int Run() const;
 
 private:

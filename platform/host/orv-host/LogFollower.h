@@ -1,24 +1,23 @@
-// Follows the suite's log file while a run writes it: each complete line added since the
-// follower was made is printed on the terminal, without its time stamp, at every poll.
+// Follows a log file while a run writes it: each poll hands back the complete lines added
+// since the last one, from where the file stood when the follower was made.
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 #include <string>
+#include <vector>
 
 namespace orv::Host {
 
 class LogFollower {
 public:
     // Starts at the file's end; a file that is not there yet is followed from its start.
-    LogFollower(std::string path, std::ostream& out);
+    explicit LogFollower(std::string path);
 
-    // Prints the lines written since the last poll.
-    void Poll();
+    // The lines written since the last poll, without their line ends.
+    std::vector<std::string> Poll();
 
 private:
     std::string _path;
-    std::ostream& _out;
     std::uintmax_t _offset = 0;
     std::string _partial;
 };

@@ -7,8 +7,9 @@ namespace orv::Host {
 
 void AddMemoryLimitOption(CLI::App& command, uint64_t& mebibytes, const char* help)
 {
-    command.add_option("--memory-limit", mebibytes, help)
-        ->check(CLI::Range(uint64_t{1}, uint64_t{1} << 24))
+    constexpr uint64_t kMost = uint64_t{1} << 24;
+    command.add_option("--memory-limit", mebibytes, std::string(help) + " (1 to " + std::to_string(kMost) + ")")
+        ->check(CLI::Range(uint64_t{1}, kMost))
         ->type_name("MIB")
         ->capture_default_str();
 }
@@ -18,6 +19,24 @@ TiffReadLimits ReadLimits(uint64_t mebibytes)
     TiffReadLimits limits;
     limits.memoryBudget = mebibytes << 20;
     return limits;
+}
+
+DocumentAdmission ConvertAdmission(uint64_t mebibytes)
+{
+    return [mebibytes](const std::string& path, const DocumentShape& shape) {
+        const uint64_t held = ConversionRunBytes(shape);
+        if (held <= mebibytes << 20)
+            return;
+        const auto mib = [](uint64_t bytes) { return std::to_string((bytes + (uint64_t{1} << 20) - 1) >> 20) + " MiB"; };
+        throw TiffImageTooLarge(
+            TiffImageTooLarge::Limit::MemoryBudget,
+            path + ": converting the document (" + std::to_string(shape.width) + " x " + std::to_string(shape.height) +
+                " pixels, " + std::to_string(shape.depth) + "-bit " + (shape.mode == ColorMode::RGB ? "RGB" : "CMYK") +
+                ", " + (shape.layersWithPlanes == 0 ? std::string("no") : std::to_string(shape.layersWithPlanes)) +
+                (shape.layersWithPlanes == 1 ? " layer" : " layers") + " with pixels) holds up to " + mib(held) +
+                " (its pixels, their copy in the history state, the pixels moved between RGB and CMYK and the filter's "
+                "output), more than the memory limit of " + std::to_string(mebibytes) + " MiB");
+    };
 }
 
 std::string TooLargeText(const TiffImageTooLarge& error)

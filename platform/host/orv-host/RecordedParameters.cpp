@@ -2,9 +2,11 @@
 // descriptor files.
 #include "RecordedParameters.h"
 
+#include "ReadableFile.h"
+
+#include "Host/RegularFile.h"
+
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace orv::Host {
@@ -38,14 +40,11 @@ Descriptor RecordedDescriptor(const RecordedOptions& options)
 
 Descriptor ReadDescriptorFile(const std::string& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        throw std::runtime_error(path + ": no such file");
-    if (std::filesystem::file_size(path, error) > kMaxDescriptorBytes)
-        throw std::runtime_error(path + ": larger than any recorded descriptor");
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    std::optional<Descriptor> descriptor = Descriptor::FromBytes(bytes.data(), bytes.size());
+    // Said as for every file the run reads; then read as what is there when it is opened.
+    RequireReadableFile(path);
+    const std::string bytes = ReadRegularFile(path, kMaxDescriptorBytes, "recorded descriptor");
+    std::optional<Descriptor> descriptor =
+        Descriptor::FromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     if (!descriptor)
         throw std::runtime_error(path + ": holds no descriptor recorded by orv-host convert --record");
     return std::move(*descriptor);

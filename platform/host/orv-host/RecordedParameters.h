@@ -23,7 +23,9 @@ struct RecordedOptions {
 
 Descriptor RecordedDescriptor(const RecordedOptions& options);
 
-// Throws std::runtime_error for a file that holds no descriptor in its byte form.
+// Throws RunError (Unreadable) for a file that is missing or no regular file (a pipe is
+// refused at once, not waited on), std::runtime_error for one that holds no descriptor in
+// its byte form.
 Descriptor ReadDescriptorFile(const std::string& path);
 void WriteDescriptorFile(const Descriptor& descriptor, PendingFile& file);
 

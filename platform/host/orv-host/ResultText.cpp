@@ -20,6 +20,7 @@ const Meaning kMeanings[] = {
     {filterBadMode, "the filter cannot work on this colour mode"},
     {filterBadParameters, "the filter was given bad parameters"},
     {errHostKeyMissing, "a key of the parameters is missing"},
+    {errHostWrongKeyType, "a key of the parameters holds a value of another type"},
     {errHostNoSuchObject, "the host has no such object"},
     {errHostCannotPlay, "the host could not play an event"},
     {errHostUnknownEvent, "no plug-in answers an event"},

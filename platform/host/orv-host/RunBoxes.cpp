@@ -1,6 +1,8 @@
 // Printing and answering the run's boxes.
 #include "RunBoxes.h"
 
+#include "Host/TerminalText.h"
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
@@ -54,22 +56,24 @@ std::string Answer(QWidget& widget)
     return "closed";
 }
 
+// One line, whatever the box's texts hold.
 std::string Line(const ModalBox& box)
 {
-    std::string line = "box: " + (box.icon.empty() ? box.kind : box.icon) + " \"" + box.title + "\": " + box.text;
+    std::string line = "box: " + (box.icon.empty() ? box.kind : box.icon) + " \"" + TerminalText(box.title) +
+                       "\": " + TerminalText(box.text);
     line += " [";
     for (size_t i = 0; i < box.buttons.size(); ++i)
-        line += (i ? ", " : "") + box.buttons[i];
+        line += (i ? ", " : "") + TerminalText(box.buttons[i]);
     line += "]";
     if (!box.answer.empty())
-        line += " -> " + box.answer;
+        line += " -> " + TerminalText(box.answer);
     return line;
 }
 
 } // namespace
 
-RunBoxes::RunBoxes(bool answer, std::ostream& out, std::function<void()> beforePrint)
-    : _answer(answer), _out(out), _beforePrint(std::move(beforePrint)), _watch([this](QWidget& widget) { Serve(widget); })
+RunBoxes::RunBoxes(bool answer, std::function<void(const std::string& line)> print)
+    : _answer(answer), _print(std::move(print)), _watch([this](QWidget& widget) { Serve(widget); })
 {
 }
 
@@ -87,8 +91,7 @@ void RunBoxes::Serve(QWidget& widget)
             box.text = LabelTexts(widget);
         box.answer = Answer(widget);
     }
-    _beforePrint();
-    _out << Line(box) << std::endl;
+    _print(Line(box));
     _met.push_back(std::move(box));
 }
 

@@ -1,9 +1,8 @@
 // The message boxes and dialogs that the plug-ins show during a run, as the host's user
-// meets them: each one is printed on the terminal once, with its kind, title, text and
-// buttons. When the run has no user (a silent play, or About without a display), a box
-// with one button is answered with it and any other dialog is closed, so that the run
-// never waits; progress dialogs are left to the plug-ins. Needs the plug-ins' Qt
-// application.
+// meets them: each one is printed once, with its kind, title, text and buttons. When the
+// run has no user (a silent play, or About without a display), a box with one button is
+// answered with it and any other dialog is closed, so that the run never waits; progress
+// dialogs are left to the plug-ins. Needs the plug-ins' Qt application.
 #pragma once
 
 #include "Host/ModalBox.h"
@@ -13,15 +12,15 @@
 #include <QWidget>
 
 #include <functional>
-#include <ostream>
+#include <string>
 #include <vector>
 
 namespace orv::Host {
 
 class RunBoxes {
 public:
-    // beforePrint runs before a box is printed, so that what led to it is printed first.
-    RunBoxes(bool answer, std::ostream& out, std::function<void()> beforePrint);
+    // Each box is handed to print as a line, once.
+    RunBoxes(bool answer, std::function<void(const std::string& line)> print);
     RunBoxes(const RunBoxes&) = delete;
     RunBoxes& operator=(const RunBoxes&) = delete;
 
@@ -32,8 +31,7 @@ private:
     void Serve(QWidget& widget);
 
     bool _answer;
-    std::ostream& _out;
-    std::function<void()> _beforePrint;
+    std::function<void(const std::string& line)> _print;
     std::vector<ModalBox> _met;
     // The widgets printed already; a box stays active for a moment after its answer.
     std::vector<QPointer<QWidget>> _seen;

@@ -3,6 +3,7 @@
 
 #include "Host/TemporaryFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -48,21 +49,27 @@ RunFolders::RunFolders(const RunFolderOptions& options)
 
 RunFolders::~RunFolders() = default;
 
-void RunFolders::AddOfflineCatalog(const std::string& offlineFolder) const
+std::vector<std::string> RunFolders::AddOfflineCatalog(const std::string& offlineFolder) const
 {
     std::error_code error;
     if (!fs::is_directory(offlineFolder, error))
         throw std::runtime_error("no offline support folder " + offlineFolder + " (it is made by the build)");
+    std::vector<std::string> added;
     for (const auto& entry : fs::recursive_directory_iterator(offlineFolder)) {
-        const fs::path target = fs::path(_support) / fs::relative(entry.path(), offlineFolder);
+        const fs::path relative = fs::relative(entry.path(), offlineFolder);
+        const fs::path target = fs::path(_support) / relative;
         if (entry.is_directory()) {
             fs::create_directories(target);
-        } else if (!fs::exists(target)) {
+        } else if (!fs::exists(fs::symlink_status(target))) {
+            // Not even a link that leads nowhere: a copy would be written through it.
             fs::create_directories(target.parent_path());
             // A fresh copy: its version stamp counts as fetched just now.
             fs::copy_file(entry.path(), target);
+            added.push_back(relative.string());
         }
     }
+    std::sort(added.begin(), added.end());
+    return added;
 }
 
 } // namespace orv::Host

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orv::Host {
 
@@ -32,8 +33,9 @@ public:
     const std::string& Home() const { return _home; }
 
     // Copies into the support folder the files of the offline support folder that it
-    // lacks (a named folder keeps its own); throws std::runtime_error.
-    void AddOfflineCatalog(const std::string& offlineFolder) const;
+    // lacks: a named folder keeps every file (or link) the user put there. Returns the
+    // files added, relative to the folder; throws std::runtime_error.
+    std::vector<std::string> AddOfflineCatalog(const std::string& offlineFolder) const;
 
 private:
     // Where the temporary folders lie; none when every folder was named.

@@ -1,17 +1,21 @@
 // orv-host: runs the suite's plug-ins in the stand-in host from the command line.
+#include "CommandLineHelp.h"
 #include "ConvertCommand.h"
+#include "ExitCodes.h"
 #include "FilterCommand.h"
 #include "Host/PendingFile.h"
 
 #include <CLI/CLI.hpp>
 
+#include <malloc.h>
+
 #include <iostream>
 
-// The plug-ins' Qt application leaks the screen of Qt 5.15's offscreen platform when it is
-// deleted, which LeakSanitizer reads when the sanitizers are built in.
+// The plug-ins' Qt application leaks the screen of Qt 5.15's offscreen and VNC platforms
+// when it is deleted, which LeakSanitizer reads when the sanitizers are built in.
 extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
 {
-    return "leak:libqoffscreen.so\nleak:libfontconfig.so\n";
+    return "leak:libqoffscreen.so\nleak:libqvnc.so\nleak:libfontconfig.so\n";
 }
 
 int main(int argc, char** argv)
@@ -20,21 +24,29 @@ int main(int argc, char** argv)
     using orv::Host::FilterCommand;
     // An interrupted run leaves no half-written output behind.
     orv::Host::RemovePendingFilesOnSignals();
+    // The threads that decode and encode TIFF files share malloc's main arena: arenas of
+    // their own would each keep some of what they freed, beside the pixels, to the end.
+    mallopt(M_ARENA_MAX, 1);
 
     CLI::App program("Runs the suite's plug-ins in the stand-in host.", "orv-host");
+    program.formatter(orv::Host::HelpFormatter());
+    program.set_version_flag("--version", "orv-host " ORV_HOST_VERSION);
     program.require_subcommand(1);
     orv::Host::FilterCommandOptions filterOptions;
-    FilterCommand::AddTo(program, filterOptions);
+    CLI::App* filter = FilterCommand::AddTo(program, filterOptions);
     orv::Host::ConvertCommandOptions convertOptions;
     CLI::App* convert = ConvertCommand::AddTo(program, convertOptions);
+    for (CLI::App* command : {&program, filter, convert})
+        command->footer(orv::Host::ExitCodesText());
     try {
         program.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        // Help is asked for and printed; anything else is a command line that cannot run.
+        // Help or the version is asked for and printed; anything else is a command line
+        // that cannot run.
         if (error.get_exit_code() == 0)
             return program.exit(error);
-        std::cerr << "orv-host: " << error.what() << "\n\n" << program.help();
-        return 2;
+        std::cerr << orv::Host::ParseErrorLine(program, {argv + 1, argv + argc}, error) << "\n";
+        return orv::Host::StatusOf(orv::Host::ExitCode::Usage);
     }
     if (convert->parsed())
         return ConvertCommand(convertOptions).Run();

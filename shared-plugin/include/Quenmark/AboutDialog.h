@@ -17,7 +17,8 @@ class QUENMARK_EXPORT AboutDialog : public QDialog {
 
 public:
     // The caller's title replaces the form's; without showDownloadAll only Close remains.
-    AboutDialog(QWidget* parent, const QString& title, bool showDownloadAll);
+    // Close is the default button.
+    AboutDialog(QWidget* parent, QString title, bool showDownloadAll);
     ~AboutDialog() override;
 
 private slots:

@@ -1,11 +1,13 @@
 // An action descriptor as the host keeps it: typed values under four-character keys, in
-// the order they were put, with the byte form that descriptor handles carry.
+// the order they were put and found through an index of the keys, with the byte form that
+// descriptor handles carry.
 #pragma once
 
 #include "Host/Reference.h"
 #include "HostSDK/ActionDescriptorSuite.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,6 +100,8 @@ public:
 
 private:
     std::vector<Item> _items;
+    // The place of each key in _items.
+    std::map<DescriptorKeyID, size_t> _places;
 };
 
 // The descType code of a value.

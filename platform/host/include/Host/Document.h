@@ -40,6 +40,10 @@ public:
     // A flat document: one background layer whose samples are all fill. Depth 8, 16 or 32
     // (kept without pixels).
     Document(ColorMode mode, int depth, int width, int height, uint16_t fill);
+    // A document of the layers, from the bottom up, with their planes as they are (of the
+    // mode, depth and size); only the bottom one may be the background layer. The bottom
+    // layer is the selected and target layer.
+    Document(ColorMode mode, int depth, int width, int height, std::vector<Layer> layers);
 
     ColorMode Mode() const { return _mode; }
     int Depth() const { return _depth; }

@@ -5,6 +5,8 @@
 #include "Host/Descriptor.h"
 #include "Host/PixelPlane.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,14 @@ struct Layer {
     // In the order of the document's channels; none for adjustment and group layers and
     // at 32 bits per sample, whose pixels the stand-in does not keep.
     std::vector<PixelPlane> planes;
+    // For a 16-bit layer read from a file that is written back, which of the two file
+    // samples that read as each of its samples the file held, so that a sample that no run
+    // changed is written back as its file held it: a bit a sample, set where the file held
+    // the other one than writing the sample would give; per plane, rows of (width + 7) / 8
+    // bytes, the first sample in the lowest bit. None for others and where no bit is set;
+    // ignored where it does not fit the planes. Nothing changes it once read, so copies of the layer (history
+    // states) share it. Not part of what the host reports.
+    std::shared_ptr<const std::vector<std::vector<uint8_t>>> fileRounding;
 
     bool operator==(const Layer& other) const
     {

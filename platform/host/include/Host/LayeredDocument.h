@@ -3,10 +3,11 @@
 // (platform/host/layered-document-format.md). Reading checks the manifest whole and every
 // file it names (inside the manifest's folder, there, of the document's mode, depth and
 // size) before the document exists; writing keeps every file under a temporary name
-// until all of them are complete.
+// until all of them are complete, and replaces the document whole or not at all.
 #pragma once
 
 #include "Host/Document.h"
+#include "Host/OutputLock.h"
 #include "Host/PendingFile.h"
 #include "Host/TiffDocument.h"
 
@@ -24,13 +25,15 @@ struct LayeredDocumentFile {
 
 // Throws std::runtime_error naming the manifest or the file it names and what is wrong
 // with it, TiffImageTooLarge when the layers together need more memory than the limits'
-// budget.
-LayeredDocumentFile ReadLayeredDocument(const std::string& manifestPath, const TiffReadLimits& limits);
+// budget or that `admit` refuses, before anything is allocated for the document.
+LayeredDocumentFile ReadLayeredDocument(const std::string& manifestPath, const TiffReadLimits& limits,
+                                        const DocumentAdmission& admit = {});
 
 class PendingLayeredDocument {
 public:
-    // Takes the manifest's temporary file at once, so that a folder that takes no file
-    // fails before any work is done; throws std::runtime_error.
+    // Takes the manifest's lock (an OutputLock covering every file the document can be
+    // written to) and its temporary file at once, so that another run writing it or a
+    // folder that takes no file fails before any work is done; throws std::runtime_error.
     explicit PendingLayeredDocument(const std::string& manifestPath);
 
     // Every file that a document of that many layers can be written to: the manifest, its
@@ -42,12 +45,15 @@ public:
     // names, every layer image with the document's profile embedded; throws
     // std::runtime_error.
     void Write(const Document& document);
-    // Renames the files into place, the manifest last, so that it never names a file
-    // that is not there yet.
-    void Commit();
+    // Puts the files in place as one (CommitTogether), the manifest last: an old manifest
+    // goes aside before any of its files is replaced, so that whatever stops the commit
+    // leaves the old document whole, the new one whole, or no manifest, never a manifest
+    // beside files of another document. The files `alongside` belong to the same commit.
+    void Commit(const std::vector<PendingFile*>& alongside = {});
 
 private:
     std::string _manifestPath;
+    OutputLock _lock;
     PendingFile _manifest;
     std::vector<std::unique_ptr<PendingFile>> _files;
 };

@@ -6,9 +6,15 @@
 // h = 16384, rounds up to 32768. CMYK TIFF files store ink (0 = no ink) while host
 // planes store 0 = full ink, so CMYK samples are inverted on the way in and out:
 // h = 255 - t at 8 bits, and the 16-bit scaling applied to the ink amount 32768 - h.
+//
+// Strips and tiles are decoded and encoded on several processors at once where the file
+// has several; each call works on its own file, so that threads may read and write
+// different files at the same time.
 #pragma once
 
 #include "Host/Document.h"
+#include "Host/DocumentMemory.h"
+#include "Host/InputFile.h"
 #include "Host/PendingFile.h"
 
 #include <cstdint>
@@ -21,7 +27,8 @@ namespace orv::Host {
 
 // What the host opens: no side longer than the largest documents of image editors, and
 // pixel planes within a memory budget, which callers may raise. libtiff's own
-// allocations for the file stay within the budget too.
+// allocations for the file stay within the budget too, and so do the buffers of a tiled
+// file's tiles and of the strips decoded at once beyond the first.
 struct TiffReadLimits {
     int64_t maxSide = 300000;
     uint64_t memoryBudget = uint64_t{4} << 30;
@@ -55,28 +62,37 @@ struct TiffFileForm {
     uint16_t predictor = 2;
     // 0: strips of about 8 KiB.
     uint32_t rowsPerStrip = 0;
+    // Tiles of this size (multiples of 16) instead of strips; 0: strips.
+    uint32_t tileWidth = 0;
+    uint32_t tileLength = 0;
     std::vector<TiffTag> descriptiveTags;
 };
 
 struct TiffImage {
     Document document;
     // The input's compression (Deflate where the host cannot write the input's again), its
-    // predictor and strips, and its descriptive tags.
+    // predictor, strips or tiles, and its descriptive tags.
     TiffFileForm form;
 };
 
 // RGB (3 samples) and CMYK (4 samples, CMYK ink set) images of 8- or 16-bit unsigned
-// samples in strips, interleaved or in planes, one image a file; throws std::runtime_error
-// naming the file and what is wrong with it, TiffImageTooLarge before anything is
-// allocated for an image beyond the limits.
-TiffImage ReadTiffImage(const std::string& path, const TiffReadLimits& limits);
+// samples in strips or tiles, interleaved or in planes, one image a file; throws
+// std::runtime_error naming the file and what is wrong with it (also for a path that is
+// no regular file, without waiting on it), TiffImageTooLarge before anything is allocated
+// for an image beyond the limits or that `admit` refuses.
+TiffImage ReadTiffImage(const std::string& path, const TiffReadLimits& limits, const DocumentAdmission& admit = {});
+// The same from an open file. keepFileSamples keeps in a 16-bit image's layer which file
+// sample each of its samples was read from (Layer::fileRounding, within the budget), so
+// that writing it back gives the file's own samples.
+TiffImage ReadTiffImage(const InputFile& file, const TiffReadLimits& limits, bool keepFileSamples,
+                        const DocumentAdmission& admit);
 // Writes a flat RGB or CMYK document in the form into the pending file, which the caller
 // commits; throws std::runtime_error.
 void WriteTiffImage(const Document& document, const TiffFileForm& form, PendingFile& file);
 
 // Writes the pixels of one layer of a layered document as a TIFF image of the document's
-// mode, depth and size, with the document's profile; throws std::runtime_error, also for
-// a layer without pixels.
+// mode, depth and size, with the document's profile, its samples as its file held them
+// where it keeps them; throws std::runtime_error, also for a layer without pixels.
 void WriteTiffLayer(const Document& document, int index, const TiffFileForm& form, PendingFile& file);
 
 // The same with the default limits.

@@ -1,0 +1,38 @@
+// The memory a document's pixels take, and what a conversion run in the stand-in host
+// holds for them at most: the one place that counts it, so that a document is weighed
+// against a memory limit before anything is allocated for it.
+#pragma once
+
+#include "Host/Document.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace orv::Host {
+
+// What decides the size of a document's pixels.
+struct DocumentShape {
+    ColorMode mode = ColorMode::RGB;
+    int depth = 8;
+    int width = 0;
+    int height = 0;
+    // The layers that keep planes: pixel layers, and empty layers with nothing on them.
+    uint64_t layersWithPlanes = 1;
+};
+
+// Called by a reader with a file's path and its document's shape once they are known,
+// before anything is allocated for the pixels; throws (TiffImageTooLarge) to refuse a
+// document that the reader's caller cannot hold.
+using DocumentAdmission = std::function<void(const std::string& path, const DocumentShape& shape)>;
+
+// The bytes of the planes of every layer that keeps them, one plane per channel.
+uint64_t PlaneBytes(const DocumentShape& shape);
+
+// The most that a run of the conversion command holds at once for the document: its
+// planes as read, their copy in the run's history state, the planes of the document moved
+// between RGB and CMYK (made whole before the old ones go), and the filter's output
+// planes of the layer it converts.
+uint64_t ConversionRunBytes(const DocumentShape& shape);
+
+} // namespace orv::Host
