@@ -59,8 +59,9 @@ void CheckCount(unsigned int pixelCount, unsigned int sampleCount, unsigned int 
 // converting it.
 constexpr std::size_t kChunkPixels = 1024;
 // Each thread of a call has at least this many pixels to convert: fewer do not pay for
-// waking a helper (measured: a call of 4096 pixels gains nothing from a second thread, one
-// of 8192 pixels takes 0.55 of its time), so a smaller call stays on the caller's thread.
+// a helper's hand-over (measured: a call of 4096 pixels gains nothing from a second
+// thread, one of 8192 pixels takes half its time), so a smaller call stays on the caller's
+// thread.
 constexpr std::size_t kPixelsPerThread = 4096;
 // The largest pixel, for the flipped copy of a chunk's input, which is kept on the stack.
 constexpr std::size_t kMaxChannels = 4;
