@@ -4,14 +4,14 @@
 // locks, the 20 filter plays, the restores) and once by the same 20 filter plays made
 // directly on the stand-in host, layer by layer. Both run inside one suspended history
 // state, as the command's run does, so that neither pays for history copies; each is
-// undone before the next. Times are the processor time of the one thread that does all the
-// work, the best of the iterations.
+// undone before the next. Times are the processor time of the whole process (the engine
+// converts on threads of its own), the best of the iterations.
 //   ratio        the command's run over the direct filter runs (the goal: at most 1.10)
 //   command_ms   the command's run
 //   filters_ms   the direct filter runs
 #include "HostSuites.h"
 #include "LayerProcessing.h"
-#include "ThreadClock.h"
+#include "ProcessClock.h"
 
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
@@ -79,15 +79,15 @@ Descriptor ConversionDescriptor()
 
 // Times the work inside one suspended history state of the document, then undoes it.
 template <typename Work>
-ThreadClock::duration TimeInOneState(Workspace& workspace, Work work)
+ProcessClock::duration TimeInOneState(Workspace& workspace, Work work)
 {
-    ThreadClock::duration time{};
+    ProcessClock::duration time{};
     const Reference document = Reference().Add(
         ReferencePart::Enumerated(FOUR_CHAR_ID("Dcmn"), FOUR_CHAR_ID("Ordn"), FOUR_CHAR_ID("Trgt")));
     const HostError result = workspace.SuspendHistory(document, [&] {
-        const auto start = ThreadClock::now();
+        const auto start = ProcessClock::now();
         work();
-        time = ThreadClock::now() - start;
+        time = ProcessClock::now() - start;
         return 0;
     }, "Benchmark");
     if (result != 0 || !workspace.Undo())
@@ -128,12 +128,12 @@ void LayerRunOverFilterRuns(benchmark::State& state, int depth)
     // The first filter run builds the engine; neither side is to pay for it.
     TimeInOneState(workspace, filterRuns);
 
-    ThreadClock::duration commandBest = ThreadClock::duration::max();
-    ThreadClock::duration filtersBest = ThreadClock::duration::max();
+    ProcessClock::duration commandBest = ProcessClock::duration::max();
+    ProcessClock::duration filtersBest = ProcessClock::duration::max();
     bool commandFirst = false;
     for (auto _ : state) {
         // Alternate the order, so that neither profits from the other's warm caches.
-        ThreadClock::duration command, filters;
+        ProcessClock::duration command, filters;
         if (commandFirst) {
             command = TimeInOneState(workspace, commandRun);
             filters = TimeInOneState(workspace, filterRuns);
@@ -146,7 +146,7 @@ void LayerRunOverFilterRuns(benchmark::State& state, int depth)
         filtersBest = std::min(filtersBest, filters);
         state.SetIterationTime(std::chrono::duration<double>(command).count());
     }
-    const auto milliseconds = [](ThreadClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    const auto milliseconds = [](ProcessClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     state.counters["command_ms"] = milliseconds(commandBest);
     state.counters["filters_ms"] = milliseconds(filtersBest);
     state.counters["ratio"] = std::chrono::duration<double>(commandBest) / std::chrono::duration<double>(filtersBest);

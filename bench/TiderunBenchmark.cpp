@@ -4,17 +4,21 @@
 // form, 0 = full ink, taken by the reversed formats; 16-bit samples stretched from the
 // host's 0..32768 to 0..65535 as the host writes TIFF files, so that the bare transform
 // converts the same colours as the filter and meets the same parts of its tables). Each
-// iteration times both in turn;
-// the counters take the best time of each, in processor time of the one thread that does
-// all the work, which a busy machine disturbs least.
-//   ratio           the filter's throughput over the bare transform's (the goal: >= 0.85)
+// iteration times both in turn; the counters take the best time of each. The engine
+// converts each tile on every processor while the bare transform runs on one, so the
+// filter's time is taken twice: as wall time, what a user waits for, and as processor
+// time of the whole process, all its threads, what it costs the machine.
+//   ratio           the filter's throughput over the bare transform's, in wall time (the
+//                   goal: >= 0.85)
+//   cpu_ratio       the same in processor time: below 1 by what the filter's own passes
+//                   and the threads' hand-overs cost beyond the bare transform
 //   host_ms         the stand-in host's own share of a run, timed with a filter that only
 //                   copies its tiles
 //   own_ratio       the ratio with that share taken out of the filter's time (an estimate:
 //                   the copying filter's own pass is taken out too)
 //   first_layer_ms, next_layer_ms   two 1024 x 1024 layers: the engine is built for the
 //                   first only
-#include "ThreadClock.h"
+#include "ProcessClock.h"
 
 #include "Host/Descriptor.h"
 #include "Host/Document.h"
@@ -37,7 +41,7 @@
 namespace {
 
 using namespace orv::Host;
-using Clock = ThreadClock;
+using WallClock = std::chrono::steady_clock;
 
 constexpr int kSide = 4096;
 constexpr int16_t kTile = 1024;
@@ -100,22 +104,45 @@ std::vector<Sample> Interleaved(const Document& document)
     return samples;
 }
 
-double Milliseconds(Clock::duration duration)
+// A run's wall time and the processor time of the whole process during it.
+struct Times {
+    WallClock::duration wall = WallClock::duration::max();
+    ProcessClock::duration cpu = ProcessClock::duration::max();
+
+    static Times Best(const Times& a, const Times& b) { return {std::min(a.wall, b.wall), std::min(a.cpu, b.cpu)}; }
+};
+
+template <typename Work>
+Times Time(Work work)
+{
+    const auto wallStart = WallClock::now();
+    const auto cpuStart = ProcessClock::now();
+    work();
+    return {WallClock::now() - wallStart, ProcessClock::now() - cpuStart};
+}
+
+template <typename Duration>
+double Milliseconds(Duration duration)
 {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
+template <typename Duration>
+double Ratio(Duration numerator, Duration denominator)
+{
+    return std::chrono::duration<double>(numerator) / std::chrono::duration<double>(denominator);
+}
+
 // The runner is kept from run to run, as the host keeps one per loaded filter.
-Clock::duration TimeRun(FilterRunner& runner, Document& document, const Descriptor& descriptor)
+Times TimeRun(FilterRunner& runner, Document& document, const Descriptor& descriptor)
 {
     FilterRunOptions options;
     options.tileSize = kTile;
-    const auto start = Clock::now();
-    const FilterRunReport report = runner.Run(document, descriptor, options);
-    const auto time = Clock::now() - start;
+    FilterRunReport report;
+    const Times times = Time([&] { report = runner.Run(document, descriptor, options); });
     if (report.result != 0)
         throw std::runtime_error("the filter failed: " + std::to_string(report.result) + " " + report.errorText);
-    return time;
+    return times;
 }
 
 template <typename Sample>
@@ -130,9 +157,9 @@ void FilterOverBare(benchmark::State& state)
 
     // The first layer builds the engine; every later one reuses it.
     Document first = RandomLayer(depth, kSide / 4);
-    const Clock::duration firstLayer = TimeRun(tiderun, first, conversion);
+    const Times firstLayer = TimeRun(tiderun, first, conversion);
     Document next = RandomLayer(depth, kSide / 4);
-    const Clock::duration nextLayer = TimeRun(tiderun, next, conversion);
+    const Times nextLayer = TimeRun(tiderun, next, conversion);
 
     Document document = RandomLayer(depth, kSide);
     std::vector<Sample> input = Interleaved<Sample>(document);
@@ -148,41 +175,42 @@ void FilterOverBare(benchmark::State& state)
         throw std::runtime_error("Little CMS cannot make the bare transform");
     const auto pixels = static_cast<cmsUInt32Number>(kSide * kSide);
 
-    Clock::duration bareBest = Clock::duration::max();
-    Clock::duration filterBest = Clock::duration::max();
-    Clock::duration hostBest = Clock::duration::max();
+    Times bareBest;
+    Times filterBest;
+    Times hostBest;
     bool filterFirst = false;
     for (auto _ : state) {
         const auto runBare = [&] {
-            const auto start = Clock::now();
-            cmsDoTransform(bare.get(), input.data(), output.data(), pixels);
-            benchmark::ClobberMemory();
-            return Clock::now() - start;
+            return Time([&] {
+                cmsDoTransform(bare.get(), input.data(), output.data(), pixels);
+                benchmark::ClobberMemory();
+            });
         };
         // Alternate the order, so that neither profits from the other's warm caches.
-        Clock::duration bareTime;
-        Clock::duration filterTime;
+        Times bareTimes;
+        Times filterTimes;
         if (filterFirst) {
-            filterTime = TimeRun(tiderun, document, conversion);
-            bareTime = runBare();
+            filterTimes = TimeRun(tiderun, document, conversion);
+            bareTimes = runBare();
         } else {
-            bareTime = runBare();
-            filterTime = TimeRun(tiderun, document, conversion);
+            bareTimes = runBare();
+            filterTimes = TimeRun(tiderun, document, conversion);
         }
         filterFirst = !filterFirst;
-        hostBest = std::min(hostBest, TimeRun(copier, document, CopyDescriptor()));
-        bareBest = std::min(bareBest, bareTime);
-        filterBest = std::min(filterBest, filterTime);
-        state.SetIterationTime(std::chrono::duration<double>(filterTime).count());
+        hostBest = Times::Best(hostBest, TimeRun(copier, document, CopyDescriptor()));
+        bareBest = Times::Best(bareBest, bareTimes);
+        filterBest = Times::Best(filterBest, filterTimes);
+        state.SetIterationTime(std::chrono::duration<double>(filterTimes.wall).count());
     }
-    state.counters["bare_ms"] = Milliseconds(bareBest);
-    state.counters["filter_ms"] = Milliseconds(filterBest);
-    state.counters["host_ms"] = Milliseconds(hostBest);
-    state.counters["ratio"] = std::chrono::duration<double>(bareBest) / std::chrono::duration<double>(filterBest);
-    state.counters["own_ratio"] =
-        std::chrono::duration<double>(bareBest) / std::chrono::duration<double>(filterBest - hostBest);
-    state.counters["first_layer_ms"] = Milliseconds(firstLayer);
-    state.counters["next_layer_ms"] = Milliseconds(nextLayer);
+    state.counters["bare_ms"] = Milliseconds(bareBest.wall);
+    state.counters["filter_ms"] = Milliseconds(filterBest.wall);
+    state.counters["filter_cpu_ms"] = Milliseconds(filterBest.cpu);
+    state.counters["host_ms"] = Milliseconds(hostBest.wall);
+    state.counters["ratio"] = Ratio(bareBest.wall, filterBest.wall);
+    state.counters["cpu_ratio"] = Ratio(bareBest.cpu, filterBest.cpu);
+    state.counters["own_ratio"] = Ratio(bareBest.wall, filterBest.wall - hostBest.wall);
+    state.counters["first_layer_ms"] = Milliseconds(firstLayer.wall);
+    state.counters["next_layer_ms"] = Milliseconds(nextLayer.wall);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * pixels);
 }
 

@@ -1,10 +1,10 @@
 // Tile conversions: the samples into the engine's form in place, through the engine or
-// the tables, and back into the host's form, for one sample form chosen at set-up.
+// the tables, and back into the host's form, for one sample form chosen at set-up. Each
+// tile goes to the engine in one call, which it spreads over the processors.
 #include "TileConversions.h"
 
 #include "SampleForms.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -18,18 +18,6 @@ using orv::VZEngine::Engine::VZEngine;
 constexpr unsigned int kPlanes = 4;
 constexpr unsigned int kColorPlanes = 3;
 
-// A tile is converted a chunk of pixels at a time: a chunk's samples stay in the nearest
-// cache from the mapping into the engine's form, through the engine, to the mapping back.
-constexpr unsigned int kChunkPixels = 1024;
-
-// Calls convert(first, count) for consecutive chunks of the tile's pixels.
-template <typename Convert>
-void ForEachChunk(unsigned int pixelCount, Convert convert)
-{
-    for (unsigned int first = 0; first < pixelCount; first += kChunkPixels)
-        convert(size_t{first}, std::min(kChunkPixels, pixelCount - first));
-}
-
 void LeaveTile(unsigned int, void*, void*) {}
 
 template <typename Form>
@@ -38,12 +26,10 @@ TileConversion CmykToCmykTile(const VZEngine& engine)
     return [&engine](unsigned int pixelCount, void* inData, void* outData) {
         auto* const in = static_cast<typename Form::Sample*>(inData);
         auto* const out = static_cast<typename Form::Sample*>(outData);
-        ForEachChunk(pixelCount, [&](size_t first, unsigned int count) {
-            const unsigned int samples = count * kPlanes;
-            ToEngine<Form>(in + first * kPlanes, samples);
-            engine.Process(count, in + first * kPlanes, samples, out + first * kPlanes, samples);
-            ToHost<Form>(out + first * kPlanes, samples);
-        });
+        const unsigned int samples = pixelCount * kPlanes;
+        ToEngine<Form>(in, samples);
+        engine.Process(pixelCount, in, samples, out, samples);
+        ToHost<Form>(out, samples);
     };
 }
 
@@ -53,37 +39,33 @@ TileConversion RgbToCmykTile(const VZEngine& engine)
     return [&engine](unsigned int pixelCount, void* inData, void* outData) {
         auto* const in = static_cast<typename Form::Sample*>(inData);
         auto* const out = static_cast<typename Form::Sample*>(outData);
-        ForEachChunk(pixelCount, [&](size_t first, unsigned int count) {
-            // Packed three to a pixel at the front of the chunk's input: each write lands at
-            // or before the samples still to be read.
-            auto* const chunk = in + first * kPlanes;
-            for (size_t pixel = 0; pixel < count; ++pixel)
-                for (size_t plane = 0; plane < kColorPlanes; ++plane)
-                    chunk[pixel * kColorPlanes + plane] = Form::ToEngine(chunk[pixel * kPlanes + plane]);
-            engine.Process(count, chunk, count * kColorPlanes, out + first * kPlanes, count * kPlanes);
-            ToHost<Form>(out + first * kPlanes, count * kPlanes);
-        });
+        // Packed three to a pixel at the front of the input: each write lands at or before
+        // the samples still to be read.
+        for (size_t pixel = 0; pixel < pixelCount; ++pixel)
+            for (size_t plane = 0; plane < kColorPlanes; ++plane)
+                in[pixel * kColorPlanes + plane] = Form::ToEngine(in[pixel * kPlanes + plane]);
+        engine.Process(pixelCount, in, pixelCount * kColorPlanes, out, pixelCount * kPlanes);
+        ToHost<Form>(out, pixelCount * kPlanes);
     };
 }
 
 template <typename Form>
 TileConversion CmykToRgbTile(const VZEngine& engine)
 {
-    // The engine's three samples per pixel need a buffer of their own, of one chunk.
-    return [&engine, colors = std::vector<typename Form::Sample>(size_t{kChunkPixels} * kColorPlanes)](
-               unsigned int pixelCount, void* inData, void* outData) mutable {
+    // The engine's three samples per pixel need a buffer of their own, of one tile; it is
+    // kept for the next tile, which is seldom larger.
+    return [&engine, colors = std::vector<typename Form::Sample>()](unsigned int pixelCount, void* inData,
+                                                                    void* outData) mutable {
         auto* const in = static_cast<typename Form::Sample*>(inData);
         auto* const out = static_cast<typename Form::Sample*>(outData);
-        ForEachChunk(pixelCount, [&](size_t first, unsigned int count) {
-            ToEngine<Form>(in + first * kPlanes, count * kPlanes);
-            engine.Process(count, in + first * kPlanes, count * kPlanes, colors.data(), count * kColorPlanes);
-            auto* const chunk = out + first * kPlanes;
-            for (size_t pixel = 0; pixel < count; ++pixel) {
-                for (size_t plane = 0; plane < kColorPlanes; ++plane)
-                    chunk[pixel * kPlanes + plane] = Form::ToHost(colors[pixel * kColorPlanes + plane]);
-                chunk[pixel * kPlanes + kColorPlanes] = Form::kCarriedBlack;
-            }
-        });
+        colors.resize(size_t{pixelCount} * kColorPlanes);
+        ToEngine<Form>(in, pixelCount * kPlanes);
+        engine.Process(pixelCount, in, pixelCount * kPlanes, colors.data(), pixelCount * kColorPlanes);
+        for (size_t pixel = 0; pixel < pixelCount; ++pixel) {
+            for (size_t plane = 0; plane < kColorPlanes; ++plane)
+                out[pixel * kPlanes + plane] = Form::ToHost(colors[pixel * kColorPlanes + plane]);
+            out[pixel * kPlanes + kColorPlanes] = Form::kCarriedBlack;
+        }
     };
 }
 
@@ -97,19 +79,15 @@ TileConversion FirstDotTile(FirstDotTables<typename Form::Sample> tables)
         const typename Form::Sample* const magenta = tables[1].data();
         const typename Form::Sample* const yellow = tables[2].data();
         const typename Form::Sample* const black = tables[3].data();
-        ForEachChunk(pixelCount, [&](size_t first, unsigned int count) {
-            auto* const from = in + first * kPlanes;
-            auto* const to = out + first * kPlanes;
-            ToEngine<Form>(from, count * kPlanes);
-            for (size_t pixel = 0; pixel < count; ++pixel) {
-                const size_t sample = pixel * kPlanes;
-                to[sample] = cyan[from[sample]];
-                to[sample + 1] = magenta[from[sample + 1]];
-                to[sample + 2] = yellow[from[sample + 2]];
-                to[sample + 3] = black[from[sample + 3]];
-            }
-            ToHost<Form>(to, count * kPlanes);
-        });
+        ToEngine<Form>(in, size_t{pixelCount} * kPlanes);
+        for (size_t pixel = 0; pixel < pixelCount; ++pixel) {
+            const size_t sample = pixel * kPlanes;
+            out[sample] = cyan[in[sample]];
+            out[sample + 1] = magenta[in[sample + 1]];
+            out[sample + 2] = yellow[in[sample + 2]];
+            out[sample + 3] = black[in[sample + 3]];
+        }
+        ToHost<Form>(out, size_t{pixelCount} * kPlanes);
     };
 }
 

@@ -184,6 +184,21 @@ void Document::ChangeMode(ColorMode mode, const std::function<std::vector<PixelP
     _channels = ChannelsOf(mode);
 }
 
+void Document::CarryIntoMode(ColorMode mode)
+{
+    const size_t channels = ChannelsOf(mode).size();
+    std::optional<PixelPlane> noColorant;
+    ChangeMode(mode, [&](const Layer& layer) {
+        std::vector<PixelPlane> planes(layer.planes.begin(), layer.planes.begin() + std::min(channels, layer.planes.size()));
+        if (planes.size() < channels) {
+            if (!noColorant)
+                noColorant.emplace(_width, _height, _depth, MaxSample());
+            planes.resize(channels, *noColorant);
+        }
+        return planes;
+    });
+}
+
 void Document::Crop(int top, int left, int bottom, int right)
 {
     if (top < 0 || left < 0 || bottom > _height || right > _width || top >= bottom || left >= right)

@@ -99,8 +99,10 @@ void FilterSession::PrepareOutput()
     _output.resize(_channels.size(), PixelPlane(0, 0, _document.Depth(), 0));
     for (PixelPlane& plane : _output) {
         // Every sample that lands in the layer is written first: new planes need no fill
-        // worth the name, and planes that fit keep what they hold.
-        if (plane.Width() != _document.Width() || plane.Height() != _document.Height() ||
+        // worth the name, and planes that fit keep what they hold. A plane that is shared
+        // (a layer's old plane that a history state keeps) would be copied when first
+        // written: a new one takes its place.
+        if (plane.IsShared() || plane.Width() != _document.Width() || plane.Height() != _document.Height() ||
             plane.Depth() != _document.Depth())
             plane = PixelPlane(_document.Width(), _document.Height(), _document.Depth(), 0);
         _outputPlanes.push_back(&plane);
@@ -288,6 +290,7 @@ void FilterSession::Commit()
             std::swap(layer.planes[_channels[i]], _output[i]);
         return;
     }
+    // The layer's planes become their own here, copied from what a history state shares.
     for (const HostRect32& rect : _written.Rects())
         _transfer.Copy(_outputPlanes, rect, _layerPlanes);
 }

@@ -18,7 +18,8 @@ namespace orv::Host {
 // run has not written and stays untouched until the run succeeds, so a failed run needs
 // no copy to undo. A run whose output covers the whole layer swaps these planes into it,
 // and the layer's old planes become the next run's: large planes are neither copied nor
-// faulted in afresh.
+// faulted in afresh. Old planes that a history state (or any copy) still holds stay
+// theirs: the next run takes new planes in their place.
 struct FilterRunBuffers {
     std::vector<PixelPlane> output;
     std::vector<unsigned char> in;
@@ -71,7 +72,8 @@ private:
     const HostRect32 _area;
     // The document channels handed to the filter as planes 0, 1, ...
     std::vector<size_t> _channels;
-    // The target layer's planes of those channels, and the output planes for them.
+    // The target layer's planes of those channels, only read until the run commits, and
+    // the output planes for them.
     PlaneSet _layerPlanes;
     PlaneSet _outputPlanes;
     std::vector<PixelPlane>& _output;

@@ -1,4 +1,4 @@
-// Sample storage of one plane, typed by depth.
+// Sample storage of one plane, typed by depth and shared between copies until written.
 #include "Host/PixelPlane.h"
 
 #include <sys/mman.h>
@@ -49,24 +49,31 @@ PixelPlane::PixelPlane(int width, int height, int depth, uint16_t fill)
         throw std::invalid_argument("a plane cannot be " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (depth == 8)
-        _samples = Filled<Samples<uint8_t>>(count, static_cast<uint8_t>(fill));
+        _samples = std::make_shared<SampleStore>(Filled<Samples<uint8_t>>(count, static_cast<uint8_t>(fill)));
     else if (depth == 16)
-        _samples = Filled<Samples<uint16_t>>(count, fill);
+        _samples = std::make_shared<SampleStore>(Filled<Samples<uint16_t>>(count, fill));
     else
         throw std::invalid_argument("a plane cannot have " + std::to_string(depth) + " bits per sample");
 }
 
+void PixelPlane::Unshare()
+{
+    _samples = std::make_shared<SampleStore>(*_samples);
+}
+
 uint16_t PixelPlane::Sample(int x, int y) const
 {
-    return std::visit([&](const auto& samples) { return static_cast<uint16_t>(samples.at(Index(x, y))); }, _samples);
+    return std::visit([&](const auto& samples) { return static_cast<uint16_t>(samples.at(Index(x, y))); }, *_samples);
 }
 
 void PixelPlane::SetSample(int x, int y, uint16_t value)
 {
+    if (IsShared())
+        Unshare();
     std::visit([&](auto& samples) {
         using Sample = typename std::decay_t<decltype(samples)>::value_type;
         samples.at(Index(x, y)) = static_cast<Sample>(value);
-    }, _samples);
+    }, *_samples);
 }
 
 } // namespace orv::Host

@@ -73,10 +73,17 @@ cmsUInt32Number PixelType(const SpaceFormat& format, int depth)
            FLAVOR_SH(format.reversed ? 1 : 0);
 }
 
-// The 2^n corners of the input cube through the ordinary transform, as a link of one
-// 2-node float grid; run without optimisation, which would resample it into 16 bits.
-Transform CornerLink(const Engine& engine, void* source, const SpaceFormat& in, void* target,
-                     const SpaceFormat& out, int intent, cmsUInt32Number inType, cmsUInt32Number outType)
+// The 2^n corners of the input cube through the ordinary transform, as 16-bit values of
+// the profiles' own (not reversed) forms; input channel c is at its maximum in corner i
+// when bit c of i is set.
+struct Corners {
+    cmsUInt32Number inputs = 0;
+    cmsUInt32Number outputs = 0;
+    std::array<std::array<cmsUInt16Number, cmsMAXCHANNELS>, 16> values{};
+};
+
+Corners CornersOf(const Engine& engine, void* source, const SpaceFormat& in, void* target, const SpaceFormat& out,
+                  int intent)
 {
     const cmsUInt32Number plainIn = COLORSPACE_SH(in.colorSpace) | CHANNELS_SH(in.channels) | BYTES_SH(2);
     const cmsUInt32Number plainOut = COLORSPACE_SH(out.colorSpace) | CHANNELS_SH(out.channels) | BYTES_SH(2);
@@ -84,11 +91,7 @@ Transform CornerLink(const Engine& engine, void* source, const SpaceFormat& in, 
                                              static_cast<cmsUInt32Number>(intent), cmsFLAGS_NOOPTIMIZE));
     if (!ordinary)
         throw engine.Failure("Little CMS cannot convert between the two profiles");
-    struct Corners {
-        cmsUInt32Number inputs = 0;
-        cmsUInt32Number outputs = 0;
-        std::array<std::array<cmsUInt16Number, cmsMAXCHANNELS>, 16> values{};
-    } corners;
+    Corners corners;
     corners.inputs = in.channels;
     corners.outputs = out.channels;
     for (cmsUInt32Number corner = 0; corner < (1u << in.channels); ++corner) {
@@ -97,9 +100,37 @@ Transform CornerLink(const Engine& engine, void* source, const SpaceFormat& in, 
             input[c] = (corner >> c) & 1 ? 0xFFFF : 0;
         cmsDoTransform(ordinary.get(), input.data(), corners.values[corner].data(), 1);
     }
+    return corners;
+}
 
-    Pipeline pipeline(cmsPipelineAlloc(engine.context.get(), in.channels, out.channels));
-    cmsStage* grid = cmsStageAllocCLutFloat(engine.context.get(), 2, in.channels, out.channels, nullptr);
+// Whether the corners map every stored value onto itself: each channel that both sides
+// have goes to itself alone, a channel that only the output has is at its maximum stored
+// value (no colorant), and a channel that only the input has changes nothing. The link's
+// one grid then interpolates each output channel from its own input alone, between 0 and
+// 1, which gives back every 8- and 16-bit value as it came: the planes carry over as they
+// are (the command's linear profiles are such a pair, in both directions).
+bool CarriesStoredValues(const Corners& corners, const SpaceFormat& in, const SpaceFormat& out)
+{
+    for (cmsUInt32Number corner = 0; corner < (1u << in.channels); ++corner) {
+        for (cmsUInt32Number c = 0; c < out.channels; ++c) {
+            // The stored value is the profile's own one, or its maximum minus it where reversed.
+            const bool inputAtMost = (corner >> c) & 1;
+            const cmsUInt16Number stored = c >= in.channels || inputAtMost != in.reversed ? 0xFFFF : 0;
+            const cmsUInt16Number value = corners.values[corner][c];
+            if ((out.reversed ? 0xFFFF - value : value) != stored)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The corners as a link of one 2-node float grid; run without optimisation, which would
+// resample it into 16 bits.
+Transform CornerLink(const Engine& engine, Corners corners, void* source, void* target,
+                     cmsUInt32Number inType, cmsUInt32Number outType)
+{
+    Pipeline pipeline(cmsPipelineAlloc(engine.context.get(), corners.inputs, corners.outputs));
+    cmsStage* grid = cmsStageAllocCLutFloat(engine.context.get(), 2, corners.inputs, corners.outputs, nullptr);
     if (!pipeline || !grid || !cmsPipelineInsertStage(pipeline.get(), cmsAT_END, grid))
         throw engine.Failure("Little CMS cannot build the corner link");
     const auto sampler = [](const cmsFloat32Number in[], cmsFloat32Number out[], void* cargo) -> cmsInt32Number {
@@ -138,7 +169,10 @@ std::vector<PixelPlane> ConvertPlanes(void* transform, const std::vector<PixelPl
 {
     const int width = planes.front().Width(), height = planes.front().Height();
     const size_t inChannels = planes.size();
-    std::vector<PixelPlane> result(outChannels, PixelPlane(width, height, depth, 0));
+    // Planes of their own from the start: copies of one plane would share it until written.
+    std::vector<PixelPlane> result;
+    for (size_t c = 0; c < outChannels; ++c)
+        result.emplace_back(width, height, depth, 0);
     std::vector<Sample> in(static_cast<size_t>(width) * inChannels), out(static_cast<size_t>(width) * outChannels);
     for (int y = 0; y < height; ++y) {
         for (size_t c = 0; c < inChannels; ++c) {
@@ -218,7 +252,13 @@ void ProfileConverter::Convert(Document& document, const IccProfile& target, int
 
     Transform transform;
     if (TwoPointTables(source.get()) && TwoPointTables(destination.get())) {
-        transform = CornerLink(engine, source.get(), in, destination.get(), out, intent, inType, outType);
+        const Corners corners = CornersOf(engine, source.get(), in, destination.get(), out, intent);
+        if (CarriesStoredValues(corners, in, out)) {
+            document.CarryIntoMode(out.mode);
+            document.Profile() = target;
+            return;
+        }
+        transform = CornerLink(engine, corners, source.get(), destination.get(), inType, outType);
     } else {
         transform.reset(cmsCreateTransformTHR(engine.context.get(), source.get(), inType, destination.get(), outType,
                                               static_cast<cmsUInt32Number>(intent), 0));

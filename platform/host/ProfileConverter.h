@@ -10,7 +10,9 @@
 // command's linear profiles are such) are evaluated as a corner link: the ordinary
 // transform taken at the corners of the input cube only, into a device link of one
 // 2-node float grid. Interpolating Little CMS's own transform there rounds off the
-// values the command relies on carrying through unchanged.
+// values the command relies on carrying through unchanged. Where the corners show that
+// the link gives every stored value back as it came (the linear profiles, both ways),
+// the planes carry over as they are, with a black plane of no ink where CMYK adds one.
 #pragma once
 
 #include "Host/Document.h"

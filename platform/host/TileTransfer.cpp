@@ -96,8 +96,10 @@ void ReadTile(const PlaneSet& planes, const TileArea& area, const HostRect32& re
     Sample* tile = static_cast<Sample*>(buffer) + Offset(area, rect);
     Sample* copied = copy ? static_cast<Sample*>(copy) + Offset(area, rect) : nullptr;
     for (int y = rect.top; y < rect.bottom; ++y, tile += stride) {
-        for (size_t p = 0; p < count; ++p)
-            rows[p] = planes[static_cast<size_t>(area.loPlane) + p]->Row<Sample>(y) + rect.left;
+        for (size_t p = 0; p < count; ++p) {
+            const PixelPlane& plane = *planes[static_cast<size_t>(area.loPlane) + p];
+            rows[p] = plane.Row<Sample>(y) + rect.left;
+        }
         interleave(rows.data(), width, count, tile);
         if (copied) {
             std::copy_n(tile, width * count, copied);
@@ -127,8 +129,9 @@ void CopyPlanes(const PlaneSet& from, const HostRect32& rect, const PlaneSet& to
 {
     const size_t width = static_cast<size_t>(rect.right - rect.left);
     for (size_t p = 0; p < from.size(); ++p) {
+        const PixelPlane& source = *from[p];
         for (int y = rect.top; y < rect.bottom; ++y)
-            std::copy_n(from[p]->Row<Sample>(y) + rect.left, width, to[p]->Row<Sample>(y) + rect.left);
+            std::copy_n(source.Row<Sample>(y) + rect.left, width, to[p]->Row<Sample>(y) + rect.left);
     }
 }
 

@@ -23,7 +23,9 @@ struct TileArea {
     size_t SampleCount() const { return static_cast<size_t>(Width()) * static_cast<size_t>(Height()) * static_cast<size_t>(Planes()); }
 };
 
-// The planes a filter sees as its planes 0, 1, ...; all of one size and depth.
+// The planes a filter sees as its planes 0, 1, ...; all of one size and depth. Reading
+// them (Read, the source of Copy) leaves a plane that shares its samples shared; writing
+// (Write, the target of Copy) gives it samples of its own first.
 using PlaneSet = std::vector<PixelPlane*>;
 
 class TileTransfer {

@@ -73,8 +73,9 @@ class ColourTest : public TiderunTest, public testing::WithParamInterface<Colour
 TEST_P(ColourTest, MatchesLittleCmsOnTheSamePixels)
 {
     const ColourCase& c = GetParam();
-    const int width = 61;
-    const int height = 53;
+    // Of more pixels than the engine converts on one thread (8192).
+    const int width = 97;
+    const int height = 89;
     const size_t pixels = static_cast<size_t>(width) * height;
 
     // The document the filter works on is CMYK; RGB input is carried in its first three planes.
@@ -88,8 +89,8 @@ TEST_P(ColourTest, MatchesLittleCmsOnTheSamePixels)
         Reference(c, Interleave(source.LayerAt(0), source.LayerAt(0).planes.size()), pixels);
 
     // Small tiles of every shape, clipped at the right and the bottom; and the whole layer
-    // in one tile, which the filter converts in several pieces.
-    for (const int16_t tileSize : {16, 64}) {
+    // in one tile, one call of the engine, which splits it over its threads.
+    for (const int16_t tileSize : {16, 64, 128}) {
         SCOPED_TRACE(testing::Message() << "tiles of " << tileSize);
         Document filtered = document;
         FilterRunOptions options;

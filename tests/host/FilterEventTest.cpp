@@ -1,13 +1,14 @@
 // The filter event as the workspace plays it: the host refuses a run where a host refuses
 // to filter (hidden or locked target, no pixels, nothing selected, a mode the filter does
-// not take) and says why, and a run it makes converts inside the marquee alone and is one
-// history state.
+// not take) and says why, a run it makes converts inside the marquee alone and is one
+// history state, and a failed run's history state undoes it exactly.
 #include "Host/StringIDs.h"
 #include "Host/Workspace.h"
 #include "HostSDK/HostErrors.h"
 #include "HostTestSupport.h"
 
 #include <functional>
+#include <optional>
 
 namespace orv::Host {
 namespace {
@@ -112,6 +113,58 @@ TEST_F(FilterEventTest, RunsOnLayersInTurnWithoutCarryingOneIntoTheNext)
     for (size_t p = 0; p < 4; ++p)
         EXPECT_EQ(document.LayerAt(2).planes[p].Sample(5, 5), 255 - before.LayerAt(2).planes[p].Sample(5, 5));
     EXPECT_EQ(document.LayerAt(0).planes, before.LayerAt(0).planes);
+}
+
+// A run that fails after it wrote planes leaves its history state as the document was
+// before it, and undo restores the document exactly: the writes (a filter run inside the
+// marquee, whose commit copies the planes it writes from those the state shares; a whole
+// layer's output handed over; a row written by hand) never reach the state, and the
+// planes that nothing wrote stay shared with it.
+TEST_F(FilterEventTest, AFailedRunIsUndoneExactlyAfterItsWrites)
+{
+    const DescriptorEventID filterEvent = TypeIDOf("2F338AD2-8096-4D2C-9015-AB2F0BB531BF");
+    struct Case {
+        const char* what;
+        std::optional<Bounds> marquee;
+        std::function<void(Document&)> write;
+        std::function<HostError()> fail;
+        HostError result;
+    } const cases[] = {
+        {"inside the marquee, then a failing filter run", Bounds{2, 3, 8, 15}, [](Document&) {},
+         [&] { return PlayFilter("Fail"); }, errReportString},
+        {"the whole layer, then an injected host failure", std::nullopt, [](Document&) {},
+         [&] {
+             workspace.InjectFault({CallKind::Play, filterEvent, -108});
+             return PlayFilter();
+         },
+         -108},
+        {"the whole layer and a row by hand, then a failing filter run", std::nullopt,
+         [](Document& document) { document.LayerAt(0).planes[2].Row<uint8_t>(4)[7] = 1; },
+         [&] { return PlayFilter("Fail"); }, errReportString},
+    };
+    const Reference target = Reference().Add(
+        ReferencePart::Enumerated(FOUR_CHAR_ID("Dcmn"), FOUR_CHAR_ID("Ordn"), FOUR_CHAR_ID("Trgt")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document& document = AddDocument(ColorMode::CMYK);
+        document.Marquee() = c.marquee;
+        const Document before = document;
+        const HostError result = workspace.SuspendHistory(target, [&] {
+            if (const HostError error = PlayFilter())
+                return static_cast<int32_t>(error);
+            c.write(document);
+            return static_cast<int32_t>(c.fail());
+        }, "Failing Step");
+        EXPECT_EQ(result, c.result);
+        EXPECT_FALSE(document.LayerAt(1) == before.LayerAt(1)) << "the filter wrote nothing";
+        ASSERT_FALSE(workspace.History().empty());
+        EXPECT_TRUE(workspace.History().back().before == before) << "a write reached the history state";
+        for (const size_t plane : {0, 1, 3})
+            EXPECT_TRUE(document.LayerAt(0).planes[plane].IsShared()) << "plane " << plane << " was copied unwritten";
+        ASSERT_TRUE(workspace.Undo());
+        EXPECT_TRUE(document == before);
+        workspace.CloseDocument(document.Id());
+    }
 }
 
 } // namespace

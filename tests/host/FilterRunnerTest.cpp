@@ -175,6 +175,32 @@ TEST_F(FilterRunnerTest, FailedRunsLeaveTheLayerAsItWas)
         EXPECT_EQ(report.selectors, (std::vector<int16_t>{filterSelectorPrepare, filterSelectorStart}));
         EXPECT_FALSE(report.reply);
         EXPECT_EQ(document.LayerAt(0).planes, original.planes);
+        for (const PixelPlane& plane : document.LayerAt(0).planes)
+            EXPECT_TRUE(plane.IsShared()) << "the run copied a plane it only read";
+    }
+}
+
+// Each run's copy of the document, as a history state keeps it, stays as it was: the
+// runner's next run writes into no plane that a copy still holds.
+TEST_F(FilterRunnerTest, RunsWriteNoPlaneThatACopyHolds)
+{
+    for (const HostRect32 area : {HostRect32{0, 0, 200, 300}, HostRect32{20, 30, 120, 250}}) {
+        SCOPED_TRACE(testing::Message() << "area " << area.top << ", " << area.left << ", " << area.bottom << ", "
+                                        << area.right);
+        FilterRunner runner(*module);
+        Document document = PatternDocument(ColorMode::CMYK, 8, 300, 200);
+        document.Marquee() = Bounds{double(area.top), double(area.left), double(area.bottom), double(area.right)};
+        const Layer original = document.LayerAt(0);
+        std::vector<Document> copies;
+        for (int run = 0; run < 3; ++run) {
+            copies.push_back(document);
+            ASSERT_EQ(runner.Run(document, TestFilterAction("Invr"), {}).result, noErr);
+        }
+        // Inverting twice gives the original back.
+        EXPECT_EQ(copies[0].LayerAt(0).planes, original.planes);
+        ExpectInvertedInside(copies[1].LayerAt(0), original, 255, area, {0, 1, 2, 3});
+        EXPECT_EQ(copies[2].LayerAt(0).planes, original.planes);
+        ExpectInvertedInside(document.LayerAt(0), original, 255, area, {0, 1, 2, 3});
     }
 }
 

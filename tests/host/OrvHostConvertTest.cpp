@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -679,6 +680,39 @@ TEST_F(OrvHostConvert, RefusesWhatTheMemoryLimitCannotHoldBeforeTakingIt)
     EXPECT_EQ(beyond.exitCode, 3) << Printed(beyond);
     EXPECT_NE(beyond.errors.find("more than the memory limit of 4096 MiB"), std::string::npos) << beyond.errors;
     EXPECT_FALSE(fs::exists(Path("out.json")));
+}
+
+// The run's history state keeps the document without a copy of its planes, and the move
+// into CMYK carries the colour planes over: a layer takes its planes as read and the
+// filter's output, 7 planes, where a copy in the history state and a moved document made
+// anew took 10. Weighed by how much the peak grows from one layer to four, which leaves
+// out what the process holds without a document.
+TEST_F(OrvHostConvert, HoldsNoCopyOfTheDocumentForItsHistoryStateOrItsMoveIntoCmyk)
+{
+    constexpr int kSide = 2048;
+    constexpr long kPlaneKiB = long{kSide} * kSide / 1024;
+#if defined(__SANITIZE_ADDRESS__)
+    // Memory freed under AddressSanitizer stays in its quarantine, which would count as held.
+    const char* const options = std::getenv("ASAN_OPTIONS");
+    const ScopedEnvironment noQuarantine(
+        "ASAN_OPTIONS", (std::string(options ? options : "") + ":quarantine_size_mb=0").c_str());
+#endif
+    const auto peakOf = [this](int layers) {
+        Document document(ColorMode::RGB, 8, kSide, kSide, 0);
+        for (int layer = 1; layer < layers; ++layer)
+            document.AddLayer("Layer " + std::to_string(layer), 0);
+        document.Profile() = orv::test::SampleIccProfile(ColorMode::RGB);
+        const std::string name = std::to_string(layers) + "-layers";
+        WriteLayered(document, name + ".json");
+        const ProgramResult run = Convert(
+            {"--offline", "--profile", "RGB2CMYK.vz4x", Path(name + ".json"), Path(name + "-converted.json")});
+        EXPECT_EQ(run.exitCode, 0) << Printed(run);
+        return run.peakMemoryKiB;
+    };
+    const long one = peakOf(1), four = peakOf(4);
+    EXPECT_LT(four - one, 3 * kPlaneKiB * 17 / 2)
+        << "three more layers took " << (four - one) / kPlaneKiB << " planes more (from " << one << " KiB to " << four
+        << " KiB)";
 }
 
 TEST_F(OrvHostConvert, WritesNoOutputThatAnotherRunIsWriting)

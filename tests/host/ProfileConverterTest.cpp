@@ -1,6 +1,7 @@
 // Converting documents between installed ICC profiles through the convertToProfile event:
-// through the linear profiles the round trip RGB -> CMYK -> RGB is exact at 8 and 16 bits
-// (the corner link), and an ordinary conversion equals a direct Little CMS transform.
+// through the linear profiles the planes carry over (the round trip RGB -> CMYK -> RGB is
+// exact at 8 and 16 bits), other 2-point profiles go through the corner link, and an
+// ordinary conversion equals a direct Little CMS transform.
 #include "Host/StringIDs.h"
 #include "Host/Workspace.h"
 #include "HostSDK/HostErrors.h"
@@ -8,9 +9,13 @@
 #include "ReferenceTransform.h"
 
 #include <lcms2.h>
+#include <lcms2_plugin.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace orv::Host {
 namespace {
@@ -35,6 +40,46 @@ std::string DescriptionOf(const std::string& path)
     if (profile)
         cmsGetProfileInfoASCII(profile.get(), cmsInfoDescription, "en", "US", text, sizeof text);
     return text;
+}
+
+// How many samples of the converted layer differ from what Little CMS makes of the
+// original's from the one profile to the other, with the host's absolute colorimetric
+// intent: CMYK in the host's form (255 - ink) as Little CMS's reversed CMYK, 16 bits
+// stretched to its range and back.
+int DifferencesFromLittleCms(void* from, void* to, cmsUInt32Number flags, const Layer& original, const Layer& converted)
+{
+    const int depth = original.planes.front().Depth();
+    const size_t inChannels = original.planes.size(), outChannels = converted.planes.size();
+    const auto format = [depth](size_t channels) {
+        const bool cmyk = channels == 4;
+        return COLORSPACE_SH(cmyk ? PT_CMYK : PT_RGB) | CHANNELS_SH(channels) | BYTES_SH(depth / 8) |
+               FLAVOR_SH(cmyk ? 1 : 0);
+    };
+    std::unique_ptr<void, TransformCloser> reference(
+        cmsCreateTransform(from, format(inChannels), to, format(outChannels), INTENT_ABSOLUTE_COLORIMETRIC, flags));
+    if (!reference)
+        return -1;
+    int wrong = 0;
+    const PixelPlane& first = original.planes.front();
+    for (int y = 0; y < first.Height(); ++y) {
+        for (int x = 0; x < first.Width(); ++x) {
+            uint16_t in16[4], out16[4];
+            uint8_t in8[4], out8[4];
+            for (size_t p = 0; p < inChannels; ++p) {
+                in8[p] = static_cast<uint8_t>(original.planes[p].Sample(x, y));
+                in16[p] = HostToFull16(original.planes[p].Sample(x, y));
+            }
+            if (depth == 8)
+                cmsDoTransform(reference.get(), in8, out8, 1);
+            else
+                cmsDoTransform(reference.get(), in16, out16, 1);
+            for (size_t p = 0; p < outChannels; ++p) {
+                const uint16_t expected = depth == 8 ? out8[p] : FullToHost16(out16[p]);
+                wrong += converted.planes[p].Sample(x, y) != expected;
+            }
+        }
+    }
+    return wrong;
 }
 
 class ProfileConverterTest : public HostTest {
@@ -94,27 +139,105 @@ Document RgbDocument(int depth)
     return document;
 }
 
+// The move carries the planes over as they are, shared with the document it came from:
+// the values are Little CMS's own through the two profiles, and black, without ink on one
+// plane that every layer shares, changes nothing on the way back (the linear CMYK profile
+// ignores it).
 TEST_F(ProfileConverterTest, LinearProfilesCarryTheValuesExactlyBothWays)
 {
     environment.InstallProfile(LinearProfile("ORV_RGB_linear.icc"));
     environment.InstallProfile(LinearProfile("ORV_CMYK_linear.icc"));
+    std::unique_ptr<void, ProfileCloser> rgb(cmsOpenProfileFromFile(LinearProfile("ORV_RGB_linear.icc").c_str(), "r"));
+    std::unique_ptr<void, ProfileCloser> cmyk(cmsOpenProfileFromFile(LinearProfile("ORV_CMYK_linear.icc").c_str(), "r"));
+    std::mt19937 random(3);
+    for (int depth : {8, 16}) {
+        SCOPED_TRACE(testing::Message() << depth << " bits");
+        Document& document = workspace.AddDocument(RgbDocument(depth));
+        document.AddLayer("Second", 1);
+        const Document original = document;
+        ASSERT_EQ(Assign("ORV_RGB_linear"), noErr);
+        ASSERT_EQ(Convert("ORV_CMYK_linear"), noErr) << testing::PrintToString(workspace.Messages());
+        ASSERT_EQ(document.Mode(), ColorMode::CMYK);
+        ASSERT_EQ(document.Profile()->name, "ORV_CMYK_linear");
+        const PixelPlane noInk(document.Width(), document.Height(), depth, document.MaxSample());
+        for (const int index : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "layer " << index);
+            const Layer& layer = document.LayerAt(index);
+            for (size_t p = 0; p < 3; ++p) {
+                EXPECT_TRUE(layer.planes[p] == original.LayerAt(index).planes[p]) << "plane " << p << " not carried over";
+                EXPECT_TRUE(layer.planes[p].IsShared()) << "plane " << p << " was copied";
+            }
+            EXPECT_TRUE(layer.planes[3] == noInk) << "black is not without ink";
+            EXPECT_TRUE(layer.planes[3].IsShared()) << "each layer has a black plane of its own";
+        }
+        // 16 bits as Little CMS converts exactly there, without resampling the tables.
+        EXPECT_EQ(DifferencesFromLittleCms(rgb.get(), cmyk.get(), depth == 8 ? 0 : cmsFLAGS_NOOPTIMIZE,
+                                           original.LayerAt(0), document.LayerAt(0)),
+                  0);
+
+        std::uniform_int_distribution<int> ink(0, document.MaxSample());
+        PixelPlane& black = document.LayerAt(0).planes[3];
+        for (int y = 0; y < document.Height(); ++y)
+            for (int x = 0; x < document.Width(); ++x)
+                black.SetSample(x, y, static_cast<uint16_t>(ink(random)));
+        ASSERT_EQ(Convert("ORV_RGB_linear"), noErr);
+        ASSERT_EQ(document.Mode(), ColorMode::RGB);
+        EXPECT_TRUE(document.LayerAt(0) == original.LayerAt(0)) << "the round trip changed values";
+        EXPECT_TRUE(document.LayerAt(1) == original.LayerAt(1)) << "the round trip changed values";
+        workspace.CloseDocument(document.Id());
+    }
+}
+
+// The linear CMYK profile with cyan and yellow swapped in its tables from the connection
+// space: from the linear RGB profile a pair of 2-point profiles whose link moves values to
+// other channels, which the corner link gives exactly.
+std::vector<unsigned char> SwappedLinearCmyk()
+{
+    std::unique_ptr<void, ProfileCloser> profile(
+        cmsOpenProfileFromFile(LinearProfile("ORV_CMYK_linear.icc").c_str(), "r"));
+    std::vector<const void*> swapped;
+    for (const cmsTagSignature tag : {cmsSigBToA0Tag, cmsSigBToA1Tag, cmsSigBToA2Tag}) {
+        auto* pipeline = static_cast<cmsPipeline*>(cmsReadTag(profile.get(), tag));
+        // Tags that share one table are swapped once.
+        if (!pipeline || std::find(swapped.begin(), swapped.end(), pipeline) != swapped.end())
+            continue;
+        swapped.push_back(pipeline);
+        for (cmsStage* stage = cmsPipelineGetPtrToFirstStage(pipeline); stage; stage = cmsStageNext(stage)) {
+            if (cmsStageType(stage) != cmsSigCLutElemType)
+                continue;
+            auto* grid = static_cast<_cmsStageCLutData*>(cmsStageData(stage));
+            for (cmsUInt32Number node = 0; node < grid->nEntries; node += 4)
+                std::swap(grid->Tab.T[node], grid->Tab.T[node + 2]);
+        }
+    }
+    std::unique_ptr<cmsMLU, void (*)(cmsMLU*)> description(cmsMLUalloc(nullptr, 1), cmsMLUfree);
+    cmsMLUsetASCII(description.get(), "en", "US", "ORV swapped CMYK");
+    cmsWriteTag(profile.get(), cmsSigProfileDescriptionTag, description.get());
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile.get(), nullptr, &size);
+    std::vector<unsigned char> bytes(size);
+    cmsSaveProfileToMem(profile.get(), bytes.data(), &size);
+    return bytes;
+}
+
+TEST_F(ProfileConverterTest, TwoPointProfilesThatMoveValuesConvertThroughTheCornerLink)
+{
+    environment.InstallProfile(LinearProfile("ORV_RGB_linear.icc"));
+    environment.InstallProfile(SwappedLinearCmyk(), "ORV_swapped_CMYK.icc");
     for (int depth : {8, 16}) {
         SCOPED_TRACE(testing::Message() << depth << " bits");
         Document& document = workspace.AddDocument(RgbDocument(depth));
         const Layer original = document.LayerAt(0);
         ASSERT_EQ(Assign("ORV_RGB_linear"), noErr);
-        ASSERT_EQ(Convert("ORV_CMYK_linear"), noErr) << testing::PrintToString(workspace.Messages());
-        ASSERT_EQ(document.Mode(), ColorMode::CMYK);
-        ASSERT_EQ(document.Profile()->name, "ORV_CMYK_linear");
+        ASSERT_EQ(Convert("ORV swapped CMYK"), noErr) << testing::PrintToString(workspace.Messages());
         const Layer& cmyk = document.LayerAt(0);
-        for (size_t p = 0; p < 3; ++p)
-            EXPECT_TRUE(cmyk.planes[p] == original.planes[p]) << "plane " << p << " not carried over";
+        EXPECT_TRUE(cmyk.planes[0] == original.planes[2]) << "cyan is not blue";
+        EXPECT_TRUE(cmyk.planes[1] == original.planes[1]) << "magenta is not green";
+        EXPECT_TRUE(cmyk.planes[2] == original.planes[0]) << "yellow is not red";
         EXPECT_TRUE(cmyk.planes[3] == PixelPlane(document.Width(), document.Height(), depth, document.MaxSample()))
             << "black is not without ink";
-
-        ASSERT_EQ(Convert("ORV_RGB_linear"), noErr);
-        ASSERT_EQ(document.Mode(), ColorMode::RGB);
-        EXPECT_TRUE(document.LayerAt(0) == original) << "the round trip changed values";
+        for (const PixelPlane& plane : cmyk.planes)
+            EXPECT_FALSE(plane.IsShared()) << "a converted plane shares its samples";
         workspace.CloseDocument(document.Id());
     }
 }
@@ -135,31 +258,7 @@ TEST_F(ProfileConverterTest, OrdinaryProfilesConvertAsLittleCmsDoes)
         ASSERT_EQ(Assign(rgbName), noErr);
         ASSERT_EQ(Convert(cmykName), noErr) << testing::PrintToString(workspace.Messages());
 
-        // The host stores CMYK as 255 - ink: Little CMS's reversed CMYK.
-        std::unique_ptr<void, TransformCloser> reference(cmsCreateTransform(
-            rgb.get(), depth == 8 ? TYPE_RGB_8 : TYPE_RGB_16, cmyk.get(), depth == 8 ? TYPE_CMYK_8_REV : TYPE_CMYK_16_REV,
-            INTENT_ABSOLUTE_COLORIMETRIC, 0));
-        ASSERT_TRUE(reference);
-        int wrong = 0;
-        for (int y = 0; y < document.Height(); ++y) {
-            for (int x = 0; x < document.Width(); ++x) {
-                uint16_t in16[3], out16[4];
-                uint8_t in8[3], out8[4];
-                for (size_t p = 0; p < 3; ++p) {
-                    in8[p] = static_cast<uint8_t>(original.planes[p].Sample(x, y));
-                    in16[p] = HostToFull16(original.planes[p].Sample(x, y));
-                }
-                if (depth == 8)
-                    cmsDoTransform(reference.get(), in8, out8, 1);
-                else
-                    cmsDoTransform(reference.get(), in16, out16, 1);
-                for (size_t p = 0; p < 4; ++p) {
-                    const uint16_t expected = depth == 8 ? out8[p] : FullToHost16(out16[p]);
-                    wrong += document.LayerAt(0).planes[p].Sample(x, y) != expected;
-                }
-            }
-        }
-        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(DifferencesFromLittleCms(rgb.get(), cmyk.get(), 0, original, document.LayerAt(0)), 0);
         workspace.CloseDocument(document.Id());
     }
 }

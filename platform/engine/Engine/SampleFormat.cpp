@@ -19,14 +19,14 @@ std::wstring SignatureText(cmsColorSpaceSignature space)
 
 } // namespace
 
-cmsUInt32Number EngineSampleFormat(cmsColorSpaceSignature space, int inputMode, const std::wstring& side)
+SideFormat EngineSampleFormat(cmsColorSpaceSignature space, int inputMode, const std::wstring& side)
 {
     const cmsUInt32Number bytes = BYTES_SH(inputMode == 0 ? 1 : 2);
     switch (space) {
     case cmsSigCmykData:
-        return COLORSPACE_SH(PT_CMYK) | CHANNELS_SH(4) | bytes;
+        return {COLORSPACE_SH(PT_CMYK) | CHANNELS_SH(4) | bytes, false};
     case cmsSigRgbData:
-        return COLORSPACE_SH(PT_RGB) | CHANNELS_SH(3) | bytes | FLAVOR_SH(1);
+        return {COLORSPACE_SH(PT_RGB) | CHANNELS_SH(3) | bytes, true};
     default:
         throw Exception(L"The " + side + L" colour space '" + SignatureText(space) +
                         L"' is not supported; the engine converts RGB and CMYK");

@@ -2,32 +2,31 @@
 #include "ColorModeMove.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace orv::Host {
 
 namespace {
 
-// Black without ink is the host's maximum sample; RGB keeps no black.
-Document Carry(const Document& from, ColorMode to)
+Document Carry(Document document, ColorMode to)
 {
-    if (!from.IsFlat())
+    if (!document.IsFlat())
         throw std::invalid_argument("only flat documents change their colour mode here");
-    Document result(to, from.Depth(), from.Width(), from.Height(), from.MaxSample());
-    for (size_t p = 0; p < 3; ++p)
-        result.LayerAt(0).planes[p] = from.LayerAt(0).planes[p];
-    return result;
+    document.CarryIntoMode(to);
+    document.Profile().reset();
+    return document;
 }
 
 } // namespace
 
-Document CarryRgbIntoCmyk(const Document& rgb)
+Document CarryRgbIntoCmyk(Document rgb)
 {
-    return Carry(rgb, ColorMode::CMYK);
+    return Carry(std::move(rgb), ColorMode::CMYK);
 }
 
-Document CarryCmykIntoRgb(const Document& cmyk)
+Document CarryCmykIntoRgb(Document cmyk)
 {
-    return Carry(cmyk, ColorMode::RGB);
+    return Carry(std::move(cmyk), ColorMode::RGB);
 }
 
 } // namespace orv::Host

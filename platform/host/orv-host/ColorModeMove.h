@@ -7,10 +7,10 @@
 
 namespace orv::Host {
 
-// A CMYK document of the same size, depth and layer whose first three planes hold the
-// RGB document's planes; no ICC profile.
-Document CarryRgbIntoCmyk(const Document& rgb);
-// An RGB document holding the CMYK document's first three planes; no ICC profile.
-Document CarryCmykIntoRgb(const Document& cmyk);
+// The flat RGB document as a CMYK one whose first three planes are the RGB planes, moved
+// over; no ICC profile.
+Document CarryRgbIntoCmyk(Document rgb);
+// The flat CMYK document as an RGB one of its first three planes, moved over; no ICC profile.
+Document CarryCmykIntoRgb(Document cmyk);
 
 } // namespace orv::Host

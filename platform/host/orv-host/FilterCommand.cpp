@@ -221,7 +221,7 @@ int FilterCommand::Run() const
         // Taken before the conversion, so that an output folder that takes no file fails at once.
         PendingFile output = WithExitCode(ExitCode::Unwritable, [&] { return PendingFile(_options.outputPath); });
         if (_options.conversion == ConversionCase::RgbToCmyk)
-            document = CarryRgbIntoCmyk(document);
+            document = CarryRgbIntoCmyk(std::move(document));
 
         FilterModule module(_options.pluginPath);
         FilterRunReport report;
@@ -241,7 +241,7 @@ int FilterCommand::Run() const
             throw RunError(ExitCode::Failed, "the filter answered status '" + FourCharText(status->value) + "'");
 
         if (_options.conversion == ConversionCase::CmykToRgb)
-            document = CarryCmykIntoRgb(document);
+            document = CarryCmykIntoRgb(std::move(document));
         // The converted pixels are in the target's colour space: any other profile would mislabel them.
         document.Profile() = profile ? profile->target : std::nullopt;
         if (!document.Profile())

@@ -34,8 +34,9 @@ DocumentAdmission ConvertAdmission(uint64_t mebibytes)
                 " pixels, " + std::to_string(shape.depth) + "-bit " + (shape.mode == ColorMode::RGB ? "RGB" : "CMYK") +
                 ", " + (shape.layersWithPlanes == 0 ? std::string("no") : std::to_string(shape.layersWithPlanes)) +
                 (shape.layersWithPlanes == 1 ? " layer" : " layers") + " with pixels) holds up to " + mib(held) +
-                " (its pixels, their copy in the history state, the pixels moved between RGB and CMYK and the filter's "
-                "output), more than the memory limit of " + std::to_string(mebibytes) + " MiB");
+                " (its pixels, the filter's output beside the pixels that it replaces and the history state keeps, "
+                "and the pixels moved between RGB and CMYK), more than the memory limit of " +
+                std::to_string(mebibytes) + " MiB");
     };
 }
 

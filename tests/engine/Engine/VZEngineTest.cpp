@@ -1,6 +1,7 @@
 // The engine against Little CMS itself: for every conversion of the samples, at 8 and 16
 // bits, Process gives exactly what cmsDoTransform gives with the same profiles, intent,
-// flags and formats; the engine's sample form; what it refuses to build and to convert.
+// flags and formats, also where it splits a call over its threads; the engine's sample
+// form; what it refuses to build and to convert.
 #include "EngineTestFiles.h"
 
 #include "VZEngine/Engine/VZEngine.h"
@@ -14,6 +15,8 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -74,6 +77,14 @@ const SampleConversion kSampleConversions[] = {
     {"RGBProofing", kSrgb, kUncoated, nullptr, INTENT_ABSOLUTE_COLORIMETRIC, false, true, false},
     {"NonCMYKOutput", kUncoated, kSrgb, nullptr, INTENT_PERCEPTUAL, false, false, true},
 };
+
+const SampleConversion& Conversion(const std::string& sample)
+{
+    for (const SampleConversion& conversion : kSampleConversions)
+        if (sample == conversion.sample)
+            return conversion;
+    throw std::invalid_argument("no sample conversion " + sample);
+}
 
 // Test names and failure messages name the sample, not the bytes of the row.
 void PrintTo(const SampleConversion& conversion, std::ostream* out)
@@ -387,6 +398,81 @@ TEST(VZEngineProcess, RefusesCountsThatDoNotFitAndTouchesNothing)
         EXPECT_EQ(out8, std::vector<unsigned char>(400, 0xAB));
         EXPECT_EQ(out16, std::vector<unsigned short>(400, 0xABCD));
     }
+}
+
+// Calls of every size around the engine's chunks (1024 pixels) and the size from which it
+// splits a call over two threads (8192 pixels), odd ones, and one of a 256 x 256 tile and
+// some, starting at an odd pixel of the buffer: what Little CMS gives for the same
+// pixels in one call, and not a sample written beyond the call's end.
+template <class Sample>
+void ExpectSplitCallsAreLittleCms(const SampleConversion& conversion)
+{
+    constexpr bool sixteenBit = sizeof(Sample) == 2;
+    SCOPED_TRACE(sixteenBit ? "16-bit samples" : "8-bit samples");
+    const auto engine = MakeEngine(conversion.sample, sixteenBit ? VZEngine::Input16Bit : VZEngine::Input8Bit);
+    const unsigned inputChannels = conversion.rgbInput ? 3 : 4;
+    const unsigned outputChannels = conversion.rgbOutput ? 3 : 4;
+    constexpr unsigned kFirst = 3;
+    constexpr unsigned kLargest = 256 * 256 + 7;
+
+    const std::vector<Sample> input = TestPixels<Sample>(kFirst + kLargest, inputChannels);
+    const Transform direct = DirectTransform(conversion, sixteenBit);
+    ASSERT_TRUE(direct);
+    std::vector<Sample> expected(std::size_t(kFirst + kLargest) * outputChannels);
+    cmsDoTransform(direct.get(), input.data(), expected.data(), kFirst + kLargest);
+
+    constexpr Sample kUntouched = 0x5A;
+    for (const unsigned pixels : {1u, 2u, 1023u, 1024u, 1025u, 4095u, 4096u, 8191u, 8192u, 8193u, 12289u, kLargest}) {
+        SCOPED_TRACE(testing::Message() << pixels << " pixels");
+        std::vector<Sample> actual(std::size_t(pixels + 1) * outputChannels, kUntouched);
+        engine->Process(pixels, &input[kFirst * inputChannels], pixels * inputChannels, actual.data(),
+                        pixels * outputChannels);
+        for (std::size_t i = 0; i < std::size_t(pixels) * outputChannels; ++i)
+            ASSERT_EQ(actual[i], expected[kFirst * outputChannels + i])
+                << "pixel " << i / outputChannels << ", channel " << i % outputChannels;
+        for (std::size_t i = std::size_t(pixels) * outputChannels; i < actual.size(); ++i)
+            ASSERT_EQ(actual[i], kUntouched) << "sample " << i << " beyond the call";
+    }
+}
+
+// RGB in, RGB out, neither; a device link.
+class SplitCallTest : public testing::TestWithParam<SampleConversion> {};
+
+TEST_P(SplitCallTest, EveryCallSizeEqualsLittleCms)
+{
+    ExpectSplitCallsAreLittleCms<unsigned char>(GetParam());
+    ExpectSplitCallsAreLittleCms<unsigned short>(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SplitCallTest,
+                         testing::Values(Conversion("RGB2CMYK"), Conversion("CMYK2RGB"), Conversion("CMYK2CMYK"),
+                                         Conversion("UCRAndGCR")),
+                         [](const testing::TestParamInfo<SampleConversion>& info) { return info.param.sample; });
+
+TEST(VZEngineProcess, CallsFromSeveralThreadsAtOnce)
+{
+    // One engine, large calls from three threads together: one has the engine's threads,
+    // the others convert on their own, and every one gets Little CMS's answer.
+    const SampleConversion& conversion = Conversion("RGB2CMYK");
+    const auto engine = MakeEngine(conversion.sample, VZEngine::Input8Bit);
+    constexpr unsigned kPixels = 100000;
+    const std::vector<unsigned char> input = TestPixels<unsigned char>(kPixels, 3);
+    const Transform direct = DirectTransform(conversion, false);
+    ASSERT_TRUE(direct);
+    std::vector<unsigned char> expected(std::size_t(kPixels) * 4);
+    cmsDoTransform(direct.get(), input.data(), expected.data(), kPixels);
+
+    std::vector<std::vector<unsigned char>> outputs(3, std::vector<unsigned char>(expected.size()));
+    std::vector<std::thread> threads;
+    for (std::vector<unsigned char>& output : outputs)
+        threads.emplace_back([&] {
+            for (int call = 0; call < 5; ++call)
+                engine->Process(kPixels, input.data(), kPixels * 3, output.data(), kPixels * 4);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::vector<unsigned char>& output : outputs)
+        EXPECT_TRUE(output == expected);
 }
 
 TEST(VZEngineProcess, NoPixelsIsNothingToDo)

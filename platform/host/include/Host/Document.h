@@ -108,6 +108,11 @@ public:
     // Gives the document a new colour mode: every layer with pixels takes the planes that
     // convert makes of it, one per channel of the new mode.
     void ChangeMode(ColorMode mode, const std::function<std::vector<PixelPlane>(const Layer&)>& convert);
+    // Gives the document a new colour mode with every stored value as it is: the planes of
+    // the channels that both modes have carry over (shared, not copied), a channel that the
+    // new mode adds takes the maximum sample (no colorant) on one plane that every layer
+    // shares, and the others go.
+    void CarryIntoMode(ColorMode mode);
     // Cuts every layer to the rectangle, which must lie inside the document.
     void Crop(int top, int left, int bottom, int right);
 

@@ -30,9 +30,9 @@ using DocumentAdmission = std::function<void(const std::string& path, const Docu
 uint64_t PlaneBytes(const DocumentShape& shape);
 
 // The most that a run of the conversion command holds at once for the document: its
-// planes as read, their copy in the run's history state, the planes of the document moved
-// between RGB and CMYK (made whole before the old ones go), and the filter's output
-// planes of the layer it converts.
+// planes as read, which the run's history state shares; the filter's output planes, which
+// take the place of the planes they replace while the history state keeps those; and the
+// planes of the document moved between RGB and CMYK.
 uint64_t ConversionRunBytes(const DocumentShape& shape);
 
 } // namespace orv::Host

@@ -1,9 +1,18 @@
 // One plane of samples of a layer, row by row, at 8 or 16 bits in the host's
 // conventions (8 bits 0..255, 16 bits 0..32768; CMYK 0 means full ink).
+//
+// Copies of a plane share its samples until one of them is written, so that copying a
+// document (as a history state does) copies no pixels: the first call that may write
+// (SetSample, Row of a plane that is not const) gives the plane samples of its own,
+// copied from the shared ones. Planes are copied, and a shared plane first written, on
+// one thread (the host's main thread); after that the rows of a plane of its own may be
+// written from several threads. Shared samples are never written, so any number of
+// threads may read them at once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -22,21 +31,29 @@ public:
     uint16_t Sample(int x, int y) const;
     void SetSample(int x, int y, uint16_t value);
 
-    // The samples of row y; Sample is uint8_t at 8 bits and uint16_t at 16 bits.
+    // The samples of row y; Sample is uint8_t at 8 bits and uint16_t at 16 bits. The
+    // plane's own samples, to write: shared ones are copied first.
     template <typename Sample>
     Sample* Row(int y)
     {
-        return std::get<Samples<Sample>>(_samples).data() + Index(0, y);
+        if (IsShared())
+            Unshare();
+        return std::get<Samples<Sample>>(*_samples).data() + Index(0, y);
     }
     template <typename Sample>
     const Sample* Row(int y) const
     {
-        return std::get<Samples<Sample>>(_samples).data() + Index(0, y);
+        return std::get<Samples<Sample>>(*_samples).data() + Index(0, y);
     }
+
+    // Whether another plane holds these samples too (a copy of this one, or the plane
+    // this one was copied from).
+    bool IsShared() const { return _samples.use_count() > 1; }
 
     bool operator==(const PixelPlane& other) const
     {
-        return _width == other._width && _height == other._height && _samples == other._samples;
+        return _width == other._width && _height == other._height &&
+               (_samples == other._samples || *_samples == *other._samples);
     }
     bool operator!=(const PixelPlane& other) const { return !(*this == other); }
 
@@ -79,7 +96,12 @@ private:
     };
     template <typename Sample>
     using Samples = std::vector<Sample, ZeroedAllocator<Sample>>;
-    std::variant<Samples<uint8_t>, Samples<uint16_t>> _samples;
+    using SampleStore = std::variant<Samples<uint8_t>, Samples<uint16_t>>;
+
+    // Replaces the shared samples by a copy of the plane's own.
+    void Unshare();
+
+    std::shared_ptr<SampleStore> _samples;
 };
 
 } // namespace orv::Host

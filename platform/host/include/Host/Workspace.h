@@ -64,7 +64,8 @@ struct InjectedFault {
 struct HistoryState {
     std::string name;
     int32_t documentId = 0;
-    // The document as it was before the state.
+    // The document as it was before the state; it shares the planes that the document
+    // has not written since (see PixelPlane), so a state costs no copy of the pixels.
     Document before;
 };
 

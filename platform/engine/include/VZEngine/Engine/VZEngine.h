@@ -1,5 +1,7 @@
 // The colour engine: one Little CMS transform for one conversion profile and sample depth,
-// built when the engine is made and used for every Process call.
+// built when the engine is made and used for every Process call. A large call is converted
+// on every processor, by a pool of threads that lives as long as the engine; the caller
+// sees one call that returns when its pixels are converted.
 //
 // Samples are interleaved whole pixels in the engine's form, where 0 means no colorant on
 // every side: CMYK as ink amounts as they stand, RGB as maximum minus value. Both sides
