@@ -150,7 +150,7 @@ std::vector<Layer> ReadAtOnce(const fs::path& manifest, const LayeredManifest& d
     std::atomic<bool> failed{false};
     try {
         pool.Run(
-            std::min(pool.Workers(), withFiles.size()), 0,
+            std::min(pool.Workers(), withFiles.size()), 0, 0,
             [&](size_t) {
                 for (size_t k; !failed && (k = next++) < withFiles.size();) {
                     const size_t i = withFiles[k];

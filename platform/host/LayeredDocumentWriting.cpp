@@ -68,8 +68,7 @@ struct LayerImage {
 
 // The layer images written at once, each under its temporary name and flushed to the disk
 // as soon as it is complete, the files sharing one pool of the processors and of the bytes
-// in flight; every file in flight holds its handle's copy of the profile beside its
-// workers. When some fail, the failure of the lowest layer is thrown, as writing them in
+// in flight. When some fail, the failure of the lowest layer is thrown, as writing them in
 // turn would throw it: no image above a failed one is begun.
 std::vector<std::unique_ptr<PendingFile>> WriteAtOnce(const Document& document, const std::vector<LayerImage>& images)
 {
@@ -77,10 +76,9 @@ std::vector<std::unique_ptr<PendingFile>> WriteAtOnce(const Document& document, 
     std::vector<std::exception_ptr> failures(images.size());
     std::atomic<size_t> next{0};
     std::atomic<size_t> lowestFailed{images.size()};
-    const auto& profile = document.Profile();
     WorkerPool pool(ProcessorCount(), Tiff::kMaxBytesInFlight);
     pool.Run(
-        std::min(pool.Workers(), images.size()), profile ? profile->bytes.size() : 0,
+        std::min(pool.Workers(), images.size()), 0, 0,
         [&](size_t) {
             for (size_t k; (k = next++) < lowestFailed;) {
                 try {

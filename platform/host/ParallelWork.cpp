@@ -28,6 +28,7 @@ struct WorkerPool::Job {
     }
 
     const size_t count;
+    // What each worker but the first holds.
     const uint64_t bytes;
     const std::function<void(size_t)>& work;
     const std::function<void()>& abort;
@@ -58,26 +59,26 @@ WorkerPool::~WorkerPool()
         malloc_trim(0);
 }
 
-void WorkerPool::Run(size_t count, uint64_t bytesPerWorker, const std::function<void(size_t worker)>& work,
-                     const std::function<void()>& abort)
+void WorkerPool::Run(size_t count, uint64_t firstBytes, uint64_t bytesPerWorker,
+                     const std::function<void(size_t worker)>& work, const std::function<void()>& abort)
 {
     if (count == 0)
         return;
-    if (bytesPerWorker > _mostBytes)
-        throw std::length_error("a worker needs " + std::to_string(bytesPerWorker) + " bytes, more than the " +
+    if (firstBytes > _mostBytes)
+        throw std::length_error("a worker needs " + std::to_string(firstBytes) + " bytes, more than the " +
                                 std::to_string(_mostBytes) + " that the work may hold");
     Job job(count, bytesPerWorker, work, abort);
     {
         std::unique_lock<std::mutex> lock(_lock);
         // Alone, the first worker runs whatever it needs, so that every job can end.
         _changed.wait(lock, [&] {
-            return _reserved == 0 || (_reserved <= _bytesInFlight && bytesPerWorker <= _bytesInFlight - _reserved);
+            return _reserved == 0 || (_reserved <= _bytesInFlight && firstBytes <= _bytesInFlight - _reserved);
         });
-        _reserved += bytesPerWorker;
+        _reserved += firstBytes;
         job.joined = 1;
         job.running = 1;
-        // A helper holds its bytes beside at least the first worker's.
-        if (count > 1 && bytesPerWorker <= _bytesInFlight / 2) {
+        // A helper holds its bytes beside the first worker's.
+        if (count > 1 && bytesPerWorker <= _bytesInFlight && firstBytes <= _bytesInFlight - bytesPerWorker) {
             job.place = _open.insert(_open.end(), &job);
             job.open = true;
             size_t wanted = 0;
@@ -93,7 +94,7 @@ void WorkerPool::Run(size_t count, uint64_t bytesPerWorker, const std::function<
         _open.erase(job.place);
         job.open = false;
     }
-    _reserved -= bytesPerWorker;
+    _reserved -= firstBytes;
     --job.running;
     _changed.notify_all();
     _changed.wait(lock, [&] { return job.running == 0; });

@@ -36,15 +36,17 @@ public:
     size_t Workers() const { return _workers; }
 
     // Runs work(0) on the calling thread and work(1) to work(count - 1) on the pool's
-    // threads as they come free and as the bytes that each worker holds fit beside those
-    // of the workers of every job in flight; a worker may thus join late or not at all, so
-    // each is to take pieces from what all share until none are left. work may run jobs of
-    // its own on the pool. The first worker waits until its bytes fit, and throws
-    // std::length_error when they never can (beyond mostBytes). When one throws, abort()
-    // is called once, so that the others can end early, no more join, and the first
-    // exception is rethrown once all have ended.
-    void Run(size_t count, uint64_t bytesPerWorker, const std::function<void(size_t worker)>& work,
-             const std::function<void()>& abort);
+    // threads as they come free and as the bytes that each worker holds (the first
+    // firstBytes, each other one bytesPerWorker) fit beside those of the workers of every
+    // job in flight; a worker may thus join late or not at all, so each is to take pieces
+    // from what all share until none are left. The first worker waits until its bytes fit,
+    // and throws std::length_error when they never can (beyond mostBytes). work may run
+    // jobs of its own on the pool where the job's workers hold no bytes, for a job inside
+    // waits for bytes that only workers outside it give back. When one throws, abort() is
+    // called once, so that the others can end early, no more join, and the first exception
+    // is rethrown once all have ended.
+    void Run(size_t count, uint64_t firstBytes, uint64_t bytesPerWorker,
+             const std::function<void(size_t worker)>& work, const std::function<void()>& abort);
 
 private:
     struct Job;

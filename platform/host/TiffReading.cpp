@@ -344,7 +344,7 @@ void ReadPixels(TIFF* tiff, const Tiff::Messages& messages, const InputFile& fil
     std::atomic<uint64_t> next{0};
     std::atomic<bool> stopped{false};
     pool.Run(
-        WorkersFor(layout, pixelBytes, pool), BytesPerWorker(layout),
+        WorkersFor(layout, pixelBytes, pool), BytesPerWorker(layout), BytesPerWorker(layout),
         [&](size_t worker) {
             Tiff::Messages own;
             Tiff::File handle;

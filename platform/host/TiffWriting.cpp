@@ -333,8 +333,11 @@ void WriteLayerImage(const Document& document, const Layer& layer, const TiffFil
         if (write(tiff.get(), index, bytes.data(), static_cast<tmsize_t>(bytes.size())) < 0)
             throw Tiff::Failure(path, "cannot write row " + std::to_string(plan.grid.At(index).top), messages);
     });
+    // The first worker's thread holds the file's handle, with the profile it writes.
+    const auto& profile = document.Profile();
+    const uint64_t handleBytes = profile ? profile->bytes.size() : 0;
     pool.Run(
-        workers, BytesPerWorker(plan),
+        workers, handleBytes + BytesPerWorker(plan), BytesPerWorker(plan),
         [&](size_t) {
             StrileEncoder encoder(plan, path);
             order.Join();

@@ -1,7 +1,8 @@
 // The worker pool: every piece of a job done once, on no more threads than the pool's and
-// within its bytes in flight, also for jobs that run jobs of their own on it; a worker that
-// the bytes cannot hold beside others running alone, one beyond the most refused; the
-// first failure of a job thrown once all its workers have ended.
+// within its bytes in flight (the first worker's and the others'), also for jobs that run
+// jobs of their own on it; a worker that the bytes cannot hold beside others running alone,
+// one beyond the most refused; the first failure of a job thrown once all its workers have
+// ended.
 #include "ParallelWork.h"
 
 #include <gtest/gtest.h>
@@ -79,13 +80,22 @@ struct Pieces {
 
 TEST(WorkerPool, DoesEveryPieceOnceOnItsWorkersWithinItsBytes)
 {
-    WorkerPool pool(4, 1000);
-    Watch watch;
-    Pieces pieces(100000);
-    pool.Run(8, 300, [&](size_t) { pieces.Work(watch, 300); }, [] {});
-    EXPECT_TRUE(pieces.AllDoneOnce());
-    EXPECT_LE(watch.MostWorkers(), 3u);
-    EXPECT_LE(watch.MostBytes(), 1000u);
+    struct Row {
+        uint64_t first;
+        uint64_t other;
+        size_t mostWorkers;
+    } const rows[] = {{300, 300, 3}, {700, 100, 4}, {100, 0, 4}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.first) + " and " + std::to_string(row.other) + " bytes");
+        WorkerPool pool(4, 1000);
+        Watch watch;
+        Pieces pieces(100000);
+        pool.Run(8, row.first, row.other, [&](size_t worker) { pieces.Work(watch, worker == 0 ? row.first : row.other); },
+                 [] {});
+        EXPECT_TRUE(pieces.AllDoneOnce());
+        EXPECT_LE(watch.MostWorkers(), row.mostWorkers);
+        EXPECT_LE(watch.MostBytes(), 1000u);
+    }
 }
 
 // A document's files, each a job of its own run by the workers of the document's job: the
@@ -99,11 +109,10 @@ TEST(WorkerPool, JobsOfAJobShareItsWorkersAndBytes)
         files.push_back(std::make_unique<Pieces>(20000));
     std::atomic<size_t> next{0};
     pool.Run(
-        4, 100,
+        4, 0, 0,
         [&](size_t) {
-            const Watch::Working document(watch, 100);
             for (size_t file; (file = next++) < files.size();)
-                pool.Run(4, 200, [&](size_t) { files[file]->Work(watch, 200); }, [] {});
+                pool.Run(4, 300, 200, [&](size_t worker) { files[file]->Work(watch, worker == 0 ? 300 : 200); }, [] {});
         },
         [] {});
     for (const auto& file : files)
@@ -122,12 +131,12 @@ TEST(WorkerPool, RunsAWorkerBeyondItsBytesAloneAndRefusesOneBeyondTheMost)
     // Files of small workers, and some whose one worker takes more than the bytes in flight.
     const std::vector<uint64_t> bytes = {200, 2000, 200, 200, 3000, 200, 200, 200};
     pool.Run(
-        4, 0,
+        4, 0, 0,
         [&](size_t) {
             for (size_t file; (file = next++) < bytes.size();) {
                 Pieces pieces(10000);
                 pool.Run(
-                    4, bytes[file],
+                    4, bytes[file], bytes[file],
                     [&](size_t) {
                         if (bytes[file] > 1000) {
                             const std::lock_guard<std::mutex> guard(lock);
@@ -144,7 +153,7 @@ TEST(WorkerPool, RunsAWorkerBeyondItsBytesAloneAndRefusesOneBeyondTheMost)
     EXPECT_LE(watch.MostBytes(), 3000u);
 
     bool ran = false;
-    EXPECT_THROW(pool.Run(1, 5001, [&](size_t) { ran = true; }, [] {}), std::length_error);
+    EXPECT_THROW(pool.Run(1, 5001, 0, [&](size_t) { ran = true; }, [] {}), std::length_error);
     EXPECT_FALSE(ran);
 }
 
@@ -157,7 +166,7 @@ TEST(WorkerPool, ThrowsAJobsFirstFailureOnceAllItsWorkersEnded)
     std::atomic<int> failures{0};
     try {
         pool.Run(
-            4, 10,
+            4, 10, 10,
             [&](size_t worker) {
                 const Watch::Working working(watch, 10);
                 if (worker == 0 || ++failures == 1)
@@ -177,7 +186,7 @@ TEST(WorkerPool, ThrowsAJobsFirstFailureOnceAllItsWorkersEnded)
     EXPECT_EQ(aborts, 1);
     // The pool serves the next job as before.
     Pieces pieces(1000);
-    pool.Run(4, 10, [&](size_t) { pieces.Work(watch, 10); }, [] {});
+    pool.Run(4, 10, 10, [&](size_t) { pieces.Work(watch, 10); }, [] {});
     EXPECT_TRUE(pieces.AllDoneOnce());
 }
 
