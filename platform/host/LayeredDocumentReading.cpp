@@ -1,14 +1,19 @@
 // Reading a layered document: the manifest, the files it names (each one only inside the
 // manifest's folder), the layer images checked against the document and then taken in as
-// its layers, within one memory budget for all of them.
+// its layers, within one memory budget for all of them. The layer images are read at once
+// on one pool of workers where that holds no more than reading them in turn.
 #include "Host/LayeredDocument.h"
 
 #include "DocumentProfile.h"
 #include "Host/InputFile.h"
 #include "Host/RegularFile.h"
 #include "LayeredManifest.h"
+#include "TiffSampleRows.h"
+#include "TiffSharedWorkers.h"
+#include "TiffStriles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 namespace orv::Host {
@@ -88,14 +93,20 @@ void Admit(const fs::path& manifestFile, const LayeredManifest& manifest, const 
         admit(manifestFile.string(), shape);
 }
 
-// The pixels of a layer image, which must be of the document's mode, depth and size, with
-// its file's samples kept for writing it back. The file is opened through the folder's
-// descriptor along its checked path, so that nothing put in its place since is read.
-Layer ReadPixels(const fs::path& manifest, const LayeredManifest& document, const InputFolder& folder,
-                 const fs::path& path, const std::string& where, const TiffReadLimits& limits)
+std::string FileKey(size_t layer)
 {
-    TiffImage image = ReadTiffImage(InputFile::OpenInside(folder, path.lexically_relative(folder.Path()).string()),
-                                    limits, true, {});
+    return "layers[" + std::to_string(layer) + "].file";
+}
+
+// The pixels of a layer image, which must be of the document's mode, depth and size, with
+// its file's samples kept for writing it back, on the pool if one is given. The file is
+// opened through the folder's descriptor along its checked path, so that nothing put in
+// its place since is read.
+Layer ReadPixels(const fs::path& manifest, const LayeredManifest& document, const InputFolder& folder,
+                 const fs::path& path, const std::string& where, const TiffReadLimits& limits, WorkerPool* pool)
+{
+    const InputFile file = InputFile::OpenInside(folder, path.lexically_relative(folder.Path()).string());
+    TiffImage image = pool ? ReadTiffImage(file, limits, true, *pool) : ReadTiffImage(file, limits, true, {});
     const Document& read = image.document;
     if (read.Mode() != document.mode || read.Depth() != document.depth || read.Width() != document.width ||
         read.Height() != document.height)
@@ -103,6 +114,54 @@ Layer ReadPixels(const fs::path& manifest, const LayeredManifest& document, cons
                            Describe(read.Mode(), read.Depth(), read.Width(), read.Height()) + "; the document is " +
                            Describe(document.mode, document.depth, document.width, document.height));
     return std::move(image.document.LayerAt(0));
+}
+
+// The layer images read at once, the files sharing one pool of the processors and of the
+// bytes in flight that the budget leaves beside all the document's planes. Each file is
+// read within the budget that reading in turn leaves it at the least (as if every layer
+// below kept its file's samples), so that a document read at once is one that reads in
+// turn. None, with nothing kept, when there is one file only or when any of them fails:
+// reading in turn then reports the failure of the lowest layer as it stands, or reads
+// them within what the layers below really hold.
+std::vector<Layer> ReadAtOnce(const fs::path& manifest, const LayeredManifest& document, const InputFolder& folder,
+                              const std::vector<fs::path>& files, const TiffReadLimits& limits)
+{
+    const uint64_t layerBytes = PlaneBytes({document.mode, document.depth, document.width, document.height, 1});
+    const uint64_t fileSampleBytes = document.depth == 16 ? ChannelsOf(document.mode).size() *
+                                                                TiffRoundingRowBytes(document.width) * document.height
+                                                          : 0;
+    std::vector<size_t> withFiles;
+    std::vector<TiffReadLimits> fileLimits(files.size(), limits);
+    uint64_t below = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!files[i].empty()) {
+            withFiles.push_back(i);
+            fileLimits[i].memoryBudget = limits.memoryBudget > below ? limits.memoryBudget - below : 0;
+        }
+        if (KeepsPlanes(document.layers[i].kind))
+            below += layerBytes + (files[i].empty() ? 0 : fileSampleBytes);
+    }
+    if (withFiles.size() < 2 || below >= limits.memoryBudget)
+        return {};
+    const uint64_t room = limits.memoryBudget - below;
+    WorkerPool pool(ProcessorCount(), std::min(room, Tiff::kMaxBytesInFlight), room);
+    std::vector<Layer> read(files.size());
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    try {
+        pool.Run(
+            std::min(pool.Workers(), withFiles.size()), 0, 0,
+            [&](size_t) {
+                for (size_t k; !failed && (k = next++) < withFiles.size();) {
+                    const size_t i = withFiles[k];
+                    read[i] = ReadPixels(manifest, document, folder, files[i], FileKey(i), fileLimits[i], &pool);
+                }
+            },
+            [&] { failed = true; });
+    } catch (...) {
+        return {};
+    }
+    return read;
 }
 
 // What a layer image's kept file samples take: a bit a sample at 16 bits.
@@ -190,7 +249,7 @@ LayeredDocumentFile ReadLayeredDocument(const std::string& manifestPath, const T
     std::vector<fs::path> files(manifest.layers.size());
     for (size_t i = 0; i < manifest.layers.size(); ++i) {
         if (HasPixelFile(manifest.layers[i].kind))
-            files[i] = Resolve(manifestFile, folder, manifest.layers[i].file, "layers[" + std::to_string(i) + "].file");
+            files[i] = Resolve(manifestFile, folder, manifest.layers[i].file, FileKey(i));
     }
     const fs::path profilePath =
         manifest.profile.empty() ? fs::path() : Resolve(manifestFile, folder, manifest.profile, "profile");
@@ -199,6 +258,7 @@ LayeredDocumentFile ReadLayeredDocument(const std::string& manifestPath, const T
         profile = ReadProfile(manifestFile, profilePath, manifest.mode);
 
     // The layer images within what is left of the budget, the others only checked.
+    std::vector<Layer> readAtOnce = ReadAtOnce(manifestFile, manifest, openFolder, files, limits);
     TiffReadLimits remaining = limits;
     const uint64_t layerBytes = PlaneBytes({manifest.mode, manifest.depth, manifest.width, manifest.height, 1});
     std::vector<Layer> layers;
@@ -208,9 +268,10 @@ LayeredDocumentFile ReadLayeredDocument(const std::string& manifestPath, const T
     for (size_t i = 0; i < manifest.layers.size(); ++i) {
         const ManifestLayer& entry = manifest.layers[i];
         Layer pixels;
-        if (!files[i].empty())
-            pixels = ReadPixels(manifestFile, manifest, openFolder, files[i], "layers[" + std::to_string(i) + "].file",
-                                remaining);
+        if (!readAtOnce.empty())
+            pixels = std::move(readAtOnce[i]);
+        else if (!files[i].empty())
+            pixels = ReadPixels(manifestFile, manifest, openFolder, files[i], FileKey(i), remaining, nullptr);
         if (KeepsPlanes(entry.kind)) {
             // A 16-bit image's kept file samples are held beside its planes.
             const uint64_t held = layerBytes + FileSampleBytes(pixels);

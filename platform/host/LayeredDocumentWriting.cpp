@@ -1,10 +1,15 @@
 // Writing a layered document: the manifest of its layers' kinds and flags, one TIFF image
 // per layer with pixels and the profile file, all beside the manifest and named after it.
+// The layer images are written at once on one pool of workers.
 #include "Host/LayeredDocument.h"
 
 #include "LayeredManifest.h"
+#include "TiffSharedWorkers.h"
+#include "TiffStriles.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <filesystem>
 
 namespace orv::Host {
@@ -55,6 +60,47 @@ ManifestLayerKind KindOf(const Layer& layer)
     return layer.hasSmartFilters ? ManifestLayerKind::SmartFilter : ManifestLayerKind::Pixels;
 }
 
+// A layer image to write: the layer's index and the file's path.
+struct LayerImage {
+    int index;
+    std::string path;
+};
+
+// The layer images written at once, each under its temporary name and flushed to the disk
+// as soon as it is complete, the files sharing one pool of the processors and of the bytes
+// in flight. When some fail, the failure of the lowest layer is thrown, as writing them in
+// turn would throw it: no image above a failed one is begun.
+std::vector<std::unique_ptr<PendingFile>> WriteAtOnce(const Document& document, const std::vector<LayerImage>& images)
+{
+    std::vector<std::unique_ptr<PendingFile>> files(images.size());
+    std::vector<std::exception_ptr> failures(images.size());
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> lowestFailed{images.size()};
+    WorkerPool pool(ProcessorCount(), Tiff::kMaxBytesInFlight);
+    pool.Run(
+        std::min(pool.Workers(), images.size()), 0, 0,
+        [&](size_t) {
+            for (size_t k; (k = next++) < lowestFailed;) {
+                try {
+                    auto file = std::make_unique<PendingFile>(images[k].path);
+                    WriteTiffLayer(document, images[k].index, TiffFileForm(), *file, pool);
+                    file->Sync();
+                    files[k] = std::move(file);
+                } catch (...) {
+                    failures[k] = std::current_exception();
+                    for (size_t lowest = lowestFailed; k < lowest && !lowestFailed.compare_exchange_weak(lowest, k);) {
+                    }
+                }
+            }
+        },
+        [] {});
+    for (const std::exception_ptr& failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    return files;
+}
+
 } // namespace
 
 PendingLayeredDocument::PendingLayeredDocument(const std::string& manifestPath)
@@ -93,6 +139,7 @@ void PendingLayeredDocument::Write(const Document& document)
         file.Write(profile->bytes.data(), profile->bytes.size());
     }
     const std::vector<int>& selected = document.SelectedLayers();
+    std::vector<LayerImage> images;
     for (int index = document.FirstIndex(); index <= document.LayerCount(); ++index) {
         const Layer& layer = document.LayerAt(index);
         ManifestLayer entry;
@@ -104,11 +151,12 @@ void PendingLayeredDocument::Write(const Document& document)
         entry.locks = layer.locks;
         if (HasPixelFile(entry.kind)) {
             entry.file = LayerFileName(manifestPath, static_cast<int>(manifest.layers.size()) + 1);
-            auto& file = *_files.emplace_back(std::make_unique<PendingFile>((folder / entry.file).string()));
-            WriteTiffLayer(document, index, TiffFileForm(), file);
+            images.push_back({index, (folder / entry.file).string()});
         }
         manifest.layers.push_back(std::move(entry));
     }
+    for (auto& file : WriteAtOnce(document, images))
+        _files.push_back(std::move(file));
     const std::string text = ManifestText(manifest);
     _manifest.Write(text.data(), text.size());
 }

@@ -1,5 +1,5 @@
 // Opening TIFF files with libtiff's messages captured: files on disk by path, open input
-// files by position, and encoders into memory.
+// files by position, pending files to write, and encoders into memory.
 #include "TiffFile.h"
 
 #include <unistd.h>
@@ -142,12 +142,6 @@ toff_t SizeOfEncoded(thandle_t data)
 
 } // namespace
 
-File Open(const std::string& path, const char* mode, Messages& messages, uint64_t maxAllocation)
-{
-    const OpenOptions options = OptionsFor(messages, maxAllocation);
-    return File(TIFFOpenExt(path.c_str(), mode, options.get()));
-}
-
 File OpenForReading(const InputFile& file, Messages& messages, uint64_t maxAllocation)
 {
     const OpenOptions options = OptionsFor(messages, maxAllocation);
@@ -158,6 +152,17 @@ File OpenForReading(const InputFile& file, Messages& messages, uint64_t maxAlloc
     // leaves it here.
     if (tiff)
         reading.release();
+    return tiff;
+}
+
+File OpenForWriting(const PendingFile& file, const char* mode, Messages& messages)
+{
+    OwnedDescriptor descriptor = file.OpenForWriting();
+    const OpenOptions options = OptionsFor(messages, 0);
+    File tiff(TIFFFdOpenExt(descriptor.Get(), file.TemporaryPath().c_str(), mode, options.get()));
+    // The handle's close closes the descriptor from now on; one that did not open leaves it here.
+    if (tiff)
+        descriptor.Release();
     return tiff;
 }
 

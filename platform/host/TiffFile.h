@@ -1,11 +1,13 @@
 // What the TIFF reader and writer share: the scope-bound libtiff handle, opened with an
 // error handler that keeps libtiff's last message for the exception that reports it;
-// handles that read a file by position, so that one per thread reads one file at once; and
-// handles that encode strips or tiles into memory, each on its own, for the file's own
-// handle to write as they are. A handle is used by one thread at a time.
+// handles that read a file by position, so that one per thread reads one file at once;
+// handles that write a pending file; and handles that encode strips or tiles into memory,
+// each on its own, for the file's own handle to write as they are. A handle is used by one
+// thread at a time.
 #pragma once
 
 #include "Host/InputFile.h"
+#include "Host/PendingFile.h"
 
 #include <tiffio.h>
 
@@ -32,13 +34,15 @@ struct Messages {
     std::string lastError;
 };
 
-// Null when libtiff cannot open the file; no single allocation of libtiff's for it may
-// exceed maxAllocation bytes (0: libtiff's own limit).
-File Open(const std::string& path, const char* mode, Messages& messages, uint64_t maxAllocation = 0);
-
 // A handle that reads the open file through positioned reads, never mapping it; null when
-// libtiff cannot read it as TIFF. The file outlives the handle.
+// libtiff cannot read it as TIFF. No single allocation of libtiff's for it may exceed
+// maxAllocation bytes (0: libtiff's own limit). The file outlives the handle.
 File OpenForReading(const InputFile& file, Messages& messages, uint64_t maxAllocation);
+
+// A handle that writes the pending file's temporary file anew, never making it again (see
+// PendingFile::OpenForWriting); null when libtiff cannot open it, std::runtime_error when
+// the file cannot be opened.
+File OpenForWriting(const PendingFile& file, const char* mode, Messages& messages);
 
 // What a handle of OpenEncoder writes: a file in memory, of which only the bytes since the
 // last Restart or TakeInto are kept; the handle writes on as if all were still there.

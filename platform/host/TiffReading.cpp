@@ -4,15 +4,16 @@
 #include "Host/TiffDocument.h"
 
 #include "DocumentProfile.h"
-#include "ParallelWork.h"
 #include "TiffDescriptiveTags.h"
 #include "TiffFile.h"
 #include "TiffSampleRows.h"
+#include "TiffSharedWorkers.h"
 #include "TiffStriles.h"
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orv::Host {
@@ -315,21 +316,21 @@ private:
     std::vector<uint8_t> _buffer;
 };
 
-// As many workers as the processors, the striles and the work allow, and as the memory
-// budget holds beside the pixels (and for tiles, the first worker's buffers), within the
-// bytes in flight. Old-style JPEG decodes its strips in turn.
-size_t WorkersFor(const Layout& layout, const TiffReadLimits& limits, uint64_t pixelBytes)
+// As many workers as the pool's, the striles and the work allow; old-style JPEG decodes its
+// strips in turn.
+size_t WorkersFor(const Layout& layout, uint64_t pixelBytes, const WorkerPool& pool)
 {
     if (layout.compression == COMPRESSION_OJPEG)
         return 1;
-    const uint64_t count = layout.grid.Count();
-    const uint64_t perWorker = StrileBufferBytes(layout) + count * kStrileTableBytes;
-    const uint64_t held = pixelBytes + (layout.tiled ? StrileBufferBytes(layout) : 0);
-    const uint64_t room = limits.memoryBudget > held ? limits.memoryBudget - held : 0;
-    const uint64_t workers =
-        std::min<uint64_t>({ProcessorCount(), count, std::max<uint64_t>(pixelBytes / Tiff::kMinBytesPerWorker, 1),
-                            1 + std::min(room, Tiff::kMaxBytesInFlight) / perWorker});
-    return static_cast<size_t>(workers);
+    return static_cast<size_t>(std::min<uint64_t>(
+        {pool.Workers(), layout.grid.Count(), std::max<uint64_t>(pixelBytes / Tiff::kMinBytesPerWorker, 1)}));
+}
+
+// What a worker holds beside the pixels: its strile's buffers and its handle's table of
+// the striles' places.
+uint64_t BytesPerWorker(const Layout& layout)
+{
+    return StrileBufferBytes(layout) + layout.grid.Count() * kStrileTableBytes;
 }
 
 // The striles are decoded on several workers, each through a handle of its own over the
@@ -337,14 +338,13 @@ size_t WorkersFor(const Layout& layout, const TiffReadLimits& limits, uint64_t p
 // handle that read the directory.
 void ReadPixels(TIFF* tiff, const Tiff::Messages& messages, const InputFile& file, const Layout& layout,
                 const TiffReadLimits& limits, uint64_t pixelBytes, Layer& layer,
-                std::vector<std::vector<uint8_t>>* rounding)
+                std::vector<std::vector<uint8_t>>* rounding, WorkerPool& pool)
 {
-    const size_t workers = WorkersFor(layout, limits, pixelBytes);
     const uint64_t count = layout.grid.Count();
     std::atomic<uint64_t> next{0};
     std::atomic<bool> stopped{false};
-    RunWorkers(
-        workers,
+    pool.Run(
+        WorkersFor(layout, pixelBytes, pool), BytesPerWorker(layout), BytesPerWorker(layout),
         [&](size_t worker) {
             Tiff::Messages own;
             Tiff::File handle;
@@ -361,10 +361,11 @@ void ReadPixels(TIFF* tiff, const Tiff::Messages& messages, const InputFile& fil
         [&] { stopped = true; });
 }
 
-} // namespace
-
-TiffImage ReadTiffImage(const InputFile& file, const TiffReadLimits& limits, bool keepFileSamples,
-                        const DocumentAdmission& admit)
+// The image read on the shared pool, or on one of its own: there the budget beside the
+// pixels, within the bytes in flight, holds the workers' buffers, and the first worker
+// runs whatever it needs (a tile's buffers are within the budget, see CheckLimits).
+TiffImage ReadImage(const InputFile& file, const TiffReadLimits& limits, bool keepFileSamples,
+                    const DocumentAdmission& admit, WorkerPool* shared)
 {
     const std::string& path = file.Path();
     Tiff::Messages messages;
@@ -384,7 +385,11 @@ TiffImage ReadTiffImage(const InputFile& file, const TiffReadLimits& limits, boo
     if (rounding)
         bits = std::make_shared<std::vector<std::vector<uint8_t>>>(
             layout.samples, std::vector<uint8_t>(TiffRoundingRowBytes(layout.width) * layout.height));
-    ReadPixels(tiff.get(), messages, file, layout, limits, PixelBytes(layout, rounding), layer, bits.get());
+    const uint64_t pixelBytes = PixelBytes(layout, rounding);
+    std::optional<WorkerPool> own;
+    WorkerPool& pool =
+        shared ? *shared : own.emplace(ProcessorCount(), std::min(limits.memoryBudget - pixelBytes, Tiff::kMaxBytesInFlight));
+    ReadPixels(tiff.get(), messages, file, layout, limits, pixelBytes, layer, bits.get(), pool);
     // Files that hold only the samples that writing gives (those the host wrote) need none.
     if (bits && std::any_of(bits->begin(), bits->end(), [](const std::vector<uint8_t>& plane) {
             return std::any_of(plane.begin(), plane.end(), [](uint8_t byte) { return byte != 0; });
@@ -399,6 +404,19 @@ TiffImage ReadTiffImage(const InputFile& file, const TiffReadLimits& limits, boo
             DocumentProfile({bytes, bytes + profileSize}, layout.mode, path + ": its embedded ICC profile");
     }
     return image;
+}
+
+} // namespace
+
+TiffImage ReadTiffImage(const InputFile& file, const TiffReadLimits& limits, bool keepFileSamples,
+                        const DocumentAdmission& admit)
+{
+    return ReadImage(file, limits, keepFileSamples, admit, nullptr);
+}
+
+TiffImage ReadTiffImage(const InputFile& file, const TiffReadLimits& limits, bool keepFileSamples, WorkerPool& pool)
+{
+    return ReadImage(file, limits, keepFileSamples, {}, &pool);
 }
 
 TiffImage ReadTiffImage(const std::string& path, const TiffReadLimits& limits, const DocumentAdmission& admit)

@@ -3,10 +3,10 @@
 // strips or tiles are filled and encoded on several workers and go into the file in order.
 #include "Host/TiffDocument.h"
 
-#include "ParallelWork.h"
 #include "TiffDescriptiveTags.h"
 #include "TiffFile.h"
 #include "TiffSampleRows.h"
+#include "TiffSharedWorkers.h"
 #include "TiffStriles.h"
 
 #include <algorithm>
@@ -211,14 +211,23 @@ private:
 };
 
 // Striles handed out to workers and written in their order, each as soon as those before
-// it are: no more than the window's striles are held at once.
+// it are: no more than the window's striles are held at once, two for each worker that
+// joined.
 class InOrder {
 public:
     using Writer = std::function<void(uint32_t index, std::vector<uint8_t>& bytes)>;
 
-    InOrder(uint64_t count, size_t window, Writer write)
-        : _count(count), _slots(window), _ready(window, false), _write(std::move(write))
+    InOrder(uint64_t count, size_t mostWorkers, Writer write)
+        : _count(count), _slots(2 * mostWorkers), _ready(2 * mostWorkers, false), _write(std::move(write))
     {
+    }
+
+    // A worker joins: the window takes two striles more.
+    void Join()
+    {
+        const std::lock_guard<std::mutex> guard(_lock);
+        _window += 2;
+        _changed.notify_all();
     }
 
     // The next strile to encode; none when all are taken or the work is aborted. Waits
@@ -226,7 +235,7 @@ public:
     std::optional<uint32_t> Take()
     {
         std::unique_lock<std::mutex> lock(_lock);
-        _changed.wait(lock, [this] { return _aborted || _next >= _count || _next < _written + _slots.size(); });
+        _changed.wait(lock, [this] { return _aborted || _next >= _count || _next < _written + _window; });
         if (_aborted || _next >= _count)
             return std::nullopt;
         return static_cast<uint32_t>(_next++);
@@ -260,30 +269,35 @@ private:
     std::condition_variable _changed;
     uint64_t _next = 0;
     uint64_t _written = 0;
+    size_t _window = 0;
     bool _aborted = false;
     std::vector<std::vector<uint8_t>> _slots;
     std::vector<bool> _ready;
     Writer _write;
 };
 
-// As many workers as the processors, the striles and the work allow, within the bytes in
-// flight: each holds its samples, libtiff's buffer and the encoded bytes, and the window
-// two strips a worker.
-size_t WorkersFor(const WritePlan& plan)
+// As many workers as the pool's, the striles and the work allow.
+size_t WorkersFor(const WritePlan& plan, const WorkerPool& pool)
 {
     if (plan.coding == Coding::InFile)
         return 1;
-    const uint64_t count = plan.grid.Count();
-    const uint64_t perWorker = uint64_t{plan.strileBytes} * (plan.coding == Coding::Raw ? 3 : 5) + 1;
     const uint64_t bytes = uint64_t(plan.document.Width()) * uint64_t(plan.document.Height()) *
                            plan.layer.planes.size() * uint64_t(plan.document.Depth() / 8);
     return static_cast<size_t>(std::min<uint64_t>(
-        {ProcessorCount(), count, std::max<uint64_t>(bytes / Tiff::kMinBytesPerWorker, 1),
-         std::max<uint64_t>(Tiff::kMaxBytesInFlight / perWorker, 1)}));
+        {pool.Workers(), plan.grid.Count(), std::max<uint64_t>(bytes / Tiff::kMinBytesPerWorker, 1)}));
 }
 
-// The layer's planes as the image of the file, with the document's profile.
-void WriteLayerImage(const Document& document, const Layer& layer, const TiffFileForm& form, PendingFile& file)
+// What a worker holds: its samples, libtiff's buffer and the encoded bytes, and the
+// window's two striles.
+uint64_t BytesPerWorker(const WritePlan& plan)
+{
+    return uint64_t{plan.strileBytes} * (plan.coding == Coding::Raw ? 3 : 5) + 1;
+}
+
+// The layer's planes as the image of the file, with the document's profile, on the shared
+// pool or on one of the file's own.
+void WriteLayerImage(const Document& document, const Layer& layer, const TiffFileForm& form, PendingFile& file,
+                     WorkerPool* shared)
 {
     const std::string& path = file.Target();
     if (document.Mode() != ColorMode::RGB && document.Mode() != ColorMode::CMYK)
@@ -297,7 +311,7 @@ void WriteLayerImage(const Document& document, const Layer& layer, const TiffFil
                            static_cast<uint64_t>(document.Depth() / 8);
     Tiff::Messages messages;
     const bool big = bytes > kClassicTiffBytes;
-    Tiff::File tiff = Tiff::Open(file.TemporaryPath(), big ? "w8" : "w", messages);
+    Tiff::File tiff = Tiff::OpenForWriting(file, big ? "w8" : "w", messages);
     if (!tiff)
         throw Tiff::Failure(path, "cannot create the file", messages);
 
@@ -312,15 +326,21 @@ void WriteLayerImage(const Document& document, const Layer& layer, const TiffFil
     const auto writeRaw = plan.tiled ? TIFFWriteRawTile : TIFFWriteRawStrip;
     const auto writeEncoded = plan.tiled ? TIFFWriteEncodedTile : TIFFWriteEncodedStrip;
     const auto write = plan.coding == Coding::InFile ? writeEncoded : writeRaw;
-    const size_t workers = WorkersFor(plan);
-    InOrder order(plan.grid.Count(), 2 * workers, [&](uint32_t index, std::vector<uint8_t>& bytes) {
+    std::optional<WorkerPool> own;
+    WorkerPool& pool = shared ? *shared : own.emplace(ProcessorCount(), Tiff::kMaxBytesInFlight);
+    const size_t workers = WorkersFor(plan, pool);
+    InOrder order(plan.grid.Count(), workers, [&](uint32_t index, std::vector<uint8_t>& bytes) {
         if (write(tiff.get(), index, bytes.data(), static_cast<tmsize_t>(bytes.size())) < 0)
             throw Tiff::Failure(path, "cannot write row " + std::to_string(plan.grid.At(index).top), messages);
     });
-    RunWorkers(
-        workers,
+    // The first worker's thread holds the file's handle, with the profile it writes.
+    const auto& profile = document.Profile();
+    const uint64_t handleBytes = profile ? profile->bytes.size() : 0;
+    pool.Run(
+        workers, handleBytes + BytesPerWorker(plan), BytesPerWorker(plan),
         [&](size_t) {
             StrileEncoder encoder(plan, path);
+            order.Join();
             while (const std::optional<uint32_t> index = order.Take())
                 order.Done(*index, encoder.Encode(*index));
         },
@@ -335,12 +355,12 @@ void WriteTiffImage(const Document& document, const TiffFileForm& form, PendingF
 {
     if (!document.IsFlat())
         throw std::runtime_error(file.Target() + ": only flat documents can be written");
-    WriteLayerImage(document, document.LayerAt(0), form, file);
+    WriteLayerImage(document, document.LayerAt(0), form, file, nullptr);
 }
 
-void WriteTiffLayer(const Document& document, int index, const TiffFileForm& form, PendingFile& file)
+void WriteTiffLayer(const Document& document, int index, const TiffFileForm& form, PendingFile& file, WorkerPool& pool)
 {
-    WriteLayerImage(document, document.LayerAt(index), form, file);
+    WriteLayerImage(document, document.LayerAt(index), form, file, &pool);
 }
 
 void WriteTiffDocument(const Document& document, const std::string& path)

@@ -9,13 +9,18 @@
 #include "HostTestSupport.h"
 #include "RenameFaults.h"
 #include "TemporaryFolder.h"
+#include "TiffFile.h"
+#include "TiffTestFiles.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <set>
 
 namespace orv::Host {
@@ -405,6 +410,222 @@ TEST_F(LayeredDocumentFiles, PutsNothingInPlaceBeforeItsCommit)
     for (const std::string& path : written)
         EXPECT_NE(std::find(paths.begin(), paths.end(), path), paths.end()) << path;
     EXPECT_EQ(paths.size(), 11u);
+}
+
+// On one processor only, as the host then reads and writes a document's files one at a
+// time, each on one worker; on the thread's own processors again afterwards.
+class OneProcessor {
+public:
+    OneProcessor()
+    {
+        sched_getaffinity(0, sizeof _all, &_all);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &_all)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneProcessor() { sched_setaffinity(0, sizeof _all, &_all); }
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+
+private:
+    cpu_set_t _all;
+};
+
+// Many layers, and files large enough for several workers each: a document's files read
+// and written at once, on one pool of workers, and one at a time.
+class LayeredDocumentAtOnce : public LayeredDocumentFiles {
+protected:
+    static constexpr uint32_t kWidth = 300;
+    static constexpr uint32_t kHeight = 260;
+
+    // A 16-bit CMYK document of that many layers: pixel layers whose files hold odd and even
+    // samples alike (so that their file samples are kept), in strips and one in tiles, and
+    // an empty layer and an adjustment among them. Returns the manifest's path.
+    std::string WriteMany(int layers, const std::string& stem)
+    {
+        std::string entries;
+        for (int layer = 0; layer < layers; ++layer) {
+            const std::string number = (layer < 9 ? "0" : "") + std::to_string(layer + 1);
+            std::string entry;
+            if (layer == 3) {
+                entry = R"({"name": "E", "kind": "empty"})";
+            } else if (layer == 6) {
+                entry = R"({"name": "T", "kind": "adjustment"})";
+            } else {
+                RawTiff image = SpreadTiff(PHOTOMETRIC_SEPARATED, 16, kWidth, kHeight, static_cast<uint32_t>(layer));
+                image.compression = COMPRESSION_ADOBE_DEFLATE;
+                image.rowsPerStrip = 16;
+                if (layer == 5) {
+                    image.tileWidth = 64;
+                    image.tileLength = 48;
+                }
+                WriteRawTiff(Path(stem + "-" + number + ".tif"), image);
+                entry = R"({"name": "L)" + number + R"(", "kind": "pixels", "file": ")" + stem + "-" + number +
+                        R"(.tif")" + (layer == 0 ? R"(, "background": true)" : "") + "}";
+            }
+            entries += (layer > 0 ? ", " : "") + entry;
+        }
+        WriteText(Path(stem + ".json"),
+                  R"({"format": "orv-layered-document", "version": 1, "mode": "CMYK", "depth": 16, "width": )" +
+                      std::to_string(kWidth) + R"(, "height": )" + std::to_string(kHeight) + R"(, "layers": [)" +
+                      entries + "]}");
+        return Path(stem + ".json");
+    }
+};
+
+TEST_F(LayeredDocumentAtOnce, ReadsAndWritesTheSameDocumentAndFilesAsOneAtATime)
+{
+    const std::string manifest = WriteMany(18, "in");
+    const LayeredDocumentFile atOnce = ReadLayeredDocument(manifest, TiffReadLimits());
+    std::optional<LayeredDocumentFile> oneAtATime;
+    {
+        const OneProcessor one;
+        oneAtATime = ReadLayeredDocument(manifest, TiffReadLimits());
+    }
+    ExpectSameDocument(atOnce.document, oneAtATime->document);
+    EXPECT_EQ(atOnce.files, oneAtATime->files);
+    int kept = 0;
+    for (int index = 0; index <= atOnce.document.LayerCount(); ++index) {
+        const auto& bits = atOnce.document.LayerAt(index).fileRounding;
+        const auto& expected = oneAtATime->document.LayerAt(index).fileRounding;
+        ASSERT_EQ(bool(bits), bool(expected)) << index;
+        if (bits) {
+            EXPECT_TRUE(*bits == *expected) << index;
+            ++kept;
+        }
+    }
+    EXPECT_EQ(kept, 16);
+
+    fs::create_directories(Path("at-once"));
+    fs::create_directories(Path("one-at-a-time"));
+    Write(atOnce.document, "at-once/doc.json");
+    {
+        const OneProcessor one;
+        Write(oneAtATime->document, "one-at-a-time/doc.json");
+    }
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Path("one-at-a-time"))) {
+        const std::string name = entry.path().filename().string();
+        names.insert(name);
+        EXPECT_EQ(ReadText(Path("at-once/" + name)), ReadText(entry.path().string())) << name;
+    }
+    EXPECT_EQ(names.size(), 17u);
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(Path("at-once")), fs::directory_iterator())), 17u);
+}
+
+// Layer 5's file fails late (a strip near its end does not decode), layer 11's at once (it
+// is no TIFF file) and layer 13's is of another size: every read names layer 5's.
+TEST_F(LayeredDocumentAtOnce, ReportsTheLowestBadLayerWhicheverFailsFirst)
+{
+    WriteMany(16, "doc");
+    uint64_t offset = 0;
+    {
+        Tiff::File tiff(TIFFOpen(Path("doc-06.tif").c_str(), "r"));
+        ASSERT_TRUE(tiff);
+        offset = TIFFGetStrileOffset(tiff.get(), 14);
+    }
+    std::string bytes = ReadText(Path("doc-06.tif"));
+    bytes.replace(static_cast<size_t>(offset), 16, std::string(16, '\xff'));
+    WriteText(Path("doc-06.tif"), bytes);
+    WriteText(Path("doc-12.tif"), "not a TIFF file");
+    WriteRawTiff(Path("doc-14.tif"), SpreadTiff(PHOTOMETRIC_SEPARATED, 16, kWidth, kHeight - 1, 14));
+    std::string expected;
+    {
+        const OneProcessor one;
+        expected = ReadRefusal();
+    }
+    EXPECT_NE(expected.find(Path("doc-06.tif") + ": cannot read the tile at row "), std::string::npos) << expected;
+    for (int run = 0; run < 10; ++run)
+        EXPECT_EQ(ReadRefusal(), expected) << run;
+}
+
+// The budget is weighed as reading the files in turn weighs it, whatever is read at once:
+// the least that reading them one after another takes (the layers below a file with what
+// they really keep, a file's kept samples and its tile beside its pixels) reads, a byte
+// less does not.
+TEST_F(LayeredDocumentAtOnce, HoldsTheBudgetOfReadingInTurn)
+{
+    // 64 x 48 CMYK at 16 bits: planes of 24,576 bytes, kept samples of 1,536 bytes.
+    const auto image = [&](const std::string& name, bool odd, uint32_t tile) {
+        RawTiff raw = SpreadTiff(PHOTOMETRIC_SEPARATED, 16, 64, 48, 3);
+        if (!odd) {
+            for (uint16_t& sample : raw.samples)
+                sample = HostToTiff16(TiffToHost16(sample));
+        }
+        raw.tileWidth = raw.tileLength = tile;
+        WriteRawTiff(Path(name), raw);
+    };
+    image("a.tif", true, 0);
+    image("b.tif", false, 0);
+    image("c.tif", true, 0);
+    image("d.tif", false, 48);
+    WriteText(Path("doc.json"), R"({"format": "orv-layered-document", "version": 1, "mode": "CMYK", "depth": 16,
+        "width": 64, "height": 48, "layers": [{"name": "A", "kind": "pixels", "file": "a.tif"},
+        {"name": "B", "kind": "pixels", "file": "b.tif"}, {"name": "C", "kind": "pixels", "file": "c.tif"},
+        {"name": "D", "kind": "pixels", "file": "d.tif"}]})");
+    // The last file: its pixels, its samples' bits while it is read, and a tile of 48 x 48
+    // beside the three below, of which two keep their samples.
+    const uint64_t least = 3 * 24576 + 2 * 1536 + 24576 + 1536 + 48 * 48 * 8;
+    TiffReadLimits limits;
+    limits.memoryBudget = least;
+    EXPECT_EQ(ReadRefusal(limits), "");
+    limits.memoryBudget = least - 1;
+    EXPECT_THROW(ReadLayeredDocument(Path("doc.json"), limits), TiffImageTooLarge);
+}
+
+// Writing fails for two layers alike: the lower one's failure is the one told, every time,
+// and nothing is left of the files written.
+TEST_F(LayeredDocumentAtOnce, WritesNothingAndTellsTheLowestFailedLayer)
+{
+    Document document(ColorMode::CMYK, 8, 400, 300, 0);
+    for (int index = 0; index < 16; ++index) {
+        if (index > 0)
+            document.AddLayer("Layer " + std::to_string(index), 0);
+        FillPattern(document, index);
+    }
+    struct Row {
+        const char* what;
+        std::function<void(Document&)> spoil;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"a folder where two layer images go",
+         [&](Document&) {
+             fs::create_directory(Path("doc-06.tif"));
+             fs::create_directory(Path("doc-12.tif"));
+         },
+         "cannot write " + Path("doc-06.tif") + ": a folder is there, which no file can replace"},
+        {"two layers that lost their planes",
+         [&](Document& spoilt) {
+             spoilt.LayerAt(5).planes.clear();
+             spoilt.LayerAt(11).planes.clear();
+         },
+         Path("doc-06.tif") + ": the layer \"Layer 5\" has no pixels to write"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            fs::remove_all(entry.path());
+        Document spoilt = document;
+        row.spoil(spoilt);
+        const std::set<std::string> before = Names();
+        for (int run = 0; run < 5; ++run) {
+            try {
+                PendingLayeredDocument pending(Path("doc.json"));
+                pending.Write(spoilt);
+                ADD_FAILURE() << "written";
+            } catch (const std::runtime_error& error) {
+                EXPECT_EQ(error.what(), row.message);
+            }
+            EXPECT_EQ(Names(), before);
+        }
+    }
 }
 
 // A CMYK document with a profile and that many pixel layers, whose samples the seed sets apart.

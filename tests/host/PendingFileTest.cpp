@@ -6,6 +6,7 @@
 #include "Host/OutputLock.h"
 #include "Host/PendingFile.h"
 #include "Host/TemporaryFolder.h"
+#include "Host/TiffDocument.h"
 #include "TemporaryFolder.h"
 #include "TextFiles.h"
 
@@ -14,6 +15,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +52,18 @@ TEST(PendingFile, TakesItsPlaceOnlyWhenCommitted)
     EXPECT_EQ(orv::test::ReadText(target), "complete");
     EXPECT_EQ(Entries(folder), 1u);
     EXPECT_THROW(PendingFile(folder.File("missing/out.txt")), std::runtime_error);
+}
+
+// Once its temporary file is gone (a signal's handler removed it while another thread was
+// about to write it), no write brings it back.
+TEST(PendingFile, NeverMakesItsTemporaryFileAgain)
+{
+    orv::test::TemporaryFolder folder;
+    PendingFile file(folder.File("out.tif"));
+    std::filesystem::remove(file.TemporaryPath());
+    EXPECT_THROW(file.Write("gone", 4), std::runtime_error);
+    EXPECT_THROW(WriteTiffImage(Document(ColorMode::RGB, 8, 4, 3, 0), TiffFileForm(), file), std::runtime_error);
+    EXPECT_EQ(Entries(folder), 0u);
 }
 
 // A folder as a run leaves it: deep, and with more entries than one read of a folder returns.
@@ -97,6 +111,47 @@ TEST(PendingFileDeathTest, ASignalRemovesItAndEndsTheProcess)
                 raise(signal);
             },
             testing::KilledBySignal(signal), "");
+        EXPECT_EQ(Entries(folder), 0u);
+    }
+}
+
+// Threads that make pending files while one of them takes a signal: whatever each was
+// doing, every file that any of them made is gone once the signal has ended the process.
+TEST(PendingFileDeathTest, ASignalOnOneThreadRemovesTheFilesThatAllOfThemMake)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        orv::test::TemporaryFolder folder;
+        EXPECT_EXIT(
+            {
+                RemovePendingFilesOnSignals();
+                std::atomic<int> made{0};
+                std::vector<std::thread> makers;
+                for (int maker = 0; maker < 8; ++maker) {
+                    makers.emplace_back([&, maker] {
+                        std::vector<std::unique_ptr<PendingFile>> files;
+                        try {
+                            for (int file = 0;; ++file) {
+                                auto pending = std::make_unique<PendingFile>(
+                                    folder.File("out-" + std::to_string(maker) + "-" + std::to_string(file % 50)));
+                                pending->Write("layer", 5);
+                                files.push_back(std::move(pending));
+                                if (files.size() > 20)
+                                    files.erase(files.begin());
+                                if (maker == 0 && ++made == 200)
+                                    raise(SIGTERM);
+                            }
+                        } catch (const std::runtime_error&) {
+                            // Making files is refused once the signal is being handled.
+                        }
+                        pause();
+                    });
+                }
+                for (std::thread& thread : makers)
+                    thread.join();
+            },
+            testing::KilledBySignal(SIGTERM), "");
         EXPECT_EQ(Entries(folder), 0u);
     }
 }

@@ -93,6 +93,11 @@ OwnedDescriptor::~OwnedDescriptor()
         ::close(_descriptor);
 }
 
+int OwnedDescriptor::Release()
+{
+    return std::exchange(_descriptor, -1);
+}
+
 InputFolder::InputFolder(OwnedDescriptor descriptor, std::string path)
     : _descriptor(std::move(descriptor)), _path(std::move(path))
 {

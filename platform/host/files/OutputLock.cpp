@@ -50,6 +50,7 @@ OutputLock::OutputLock(const std::string& target, const std::function<bool(const
     const fs::path path(target);
     _path = (path.parent_path() / ("." + path.filename().string() + ".lock")).string();
     const auto fail = [&](const std::string& what) { throw std::runtime_error("cannot write " + target + ": " + what); };
+    PendingFileRegistry::Making making;
     for (;;) {
         // Without blocking and without following a link, whatever lies at the name.
         _descriptor = open(_path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
@@ -73,7 +74,12 @@ OutputLock::OutputLock(const std::string& target, const std::function<bool(const
         // Its holder removed it between our open and our lock: the next one is made anew.
         close(_descriptor);
     }
-    _registration = PendingFileRegistry::Add(_path, PendingFileRegistry::Kind::File);
+    try {
+        _registration = making.Register(_path, PendingFileRegistry::Kind::File);
+    } catch (...) {
+        close(_descriptor);
+        throw;
+    }
     RemoveLeftPendingFiles(path, writtenWith);
 }
 

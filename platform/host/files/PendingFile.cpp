@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -48,12 +47,18 @@ PendingFile::PendingFile(const std::string& target) : _target(target)
     std::string pattern = (folder / ("." + path.filename().string() + kMarker + std::string(kUniqueLength, 'X'))).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    PendingFileRegistry::Making making;
     const int descriptor = mkstemp(name.data());
     if (descriptor < 0)
         throw std::runtime_error("cannot create a file in " + folder.string() + ": " + SystemMessage());
     // mkstemp makes the file private to its owner; the result gets the usual permissions.
     _temporary = name.data();
-    _registration = PendingFileRegistry::Add(_temporary, PendingFileRegistry::Kind::File);
+    try {
+        _registration = making.Register(_temporary, PendingFileRegistry::Kind::File);
+    } catch (...) {
+        close(descriptor);
+        throw;
+    }
     const bool permitted = fchmod(descriptor, DefaultFileMode()) == 0;
     const std::string failure = permitted ? std::string() : SystemMessage();
     close(descriptor);
@@ -72,13 +77,27 @@ PendingFile::~PendingFile()
     PendingFileRegistry::Remove(_registration);
 }
 
+OwnedDescriptor PendingFile::OpenForWriting() const
+{
+    OwnedDescriptor file(open(_temporary.c_str(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+    if (file.Get() < 0)
+        throw std::runtime_error("cannot write " + _target + ": " + SystemMessage());
+    return file;
+}
+
 void PendingFile::Write(const void* bytes, size_t size)
 {
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(_temporary.c_str(), "wb"));
-    if (!file || std::fwrite(bytes, 1, size, file.get()) != size || std::fclose(file.release()) != 0)
+    OwnedDescriptor file = OpenForWriting();
+    for (const char* at = static_cast<const char*>(bytes); size > 0;) {
+        const ssize_t written = ::write(file.Get(), at, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw std::runtime_error("cannot write " + _target + ": " + SystemMessage());
+        at += written;
+        size -= static_cast<size_t>(written);
+    }
+    if (::close(file.Release()) != 0)
         throw std::runtime_error("cannot write " + _target + ": " + SystemMessage());
 }
 

@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace orv::Host {
@@ -47,6 +49,23 @@ Chunk first;
 
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slot states");
 static_assert(std::atomic<Chunk*>::is_always_lock_free, "the signal handler walks the chunks");
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler sets the end");
+
+// Set by the handler before it removes anything: paths made later are removed by their makers.
+std::atomic<bool> ending{false};
+// The paths being made and not yet registered, in the process and on this thread: a
+// handler that interrupted its own thread's making cannot wait for it.
+std::atomic<int> making{0};
+thread_local int makingHere __attribute__((tls_model("initial-exec"))) = 0;
+
+// How long a handler waits for the makings on other threads, in milliseconds: they take
+// a few system calls, unless the system hangs, when the signal ends the process anyway.
+constexpr int kMostWaitMilliseconds = 1000;
+
+std::runtime_error Ending()
+{
+    return std::runtime_error("the process is ending on a signal: no file is made any more");
+}
 
 // Takes a free slot whose buffer holds the path, giving a never-used slot its buffer.
 bool Take(Slot& slot, size_t size)
@@ -108,6 +127,24 @@ void RemoveTreeAt(int parent, const char* name, int depth)
     unlinkat(parent, name, AT_REMOVEDIR);
 }
 
+void RemovePath(const char* path, PendingFileRegistry::Kind kind)
+{
+    if (kind == PendingFileRegistry::Kind::Folder)
+        RemoveTreeAt(AT_FDCWD, path, 0);
+    else
+        unlink(path);
+}
+
+void RemoveRegistered()
+{
+    for (Chunk* chunk = &first; chunk; chunk = chunk->next.load()) {
+        for (Slot& slot : chunk->slots) {
+            if (slot.state.load() == Armed)
+                RemovePath(slot.path, slot.kind);
+        }
+    }
+}
+
 void RemoveAndRaise(int signal)
 {
     PendingFileRegistry::RemoveAll();
@@ -118,7 +155,26 @@ void RemoveAndRaise(int signal)
 
 } // namespace
 
-PendingFileRegistry::Slot* PendingFileRegistry::Add(const std::string& path, Kind kind)
+PendingFileRegistry::Making::Making()
+{
+    // Counted in the process first, so that a handler on this thread in between waits (a
+    // while) rather than miss another thread's making.
+    ++making;
+    ++makingHere;
+    if (ending.load()) {
+        --makingHere;
+        --making;
+        throw Ending();
+    }
+}
+
+PendingFileRegistry::Making::~Making()
+{
+    --makingHere;
+    --making;
+}
+
+PendingFileRegistry::Slot* PendingFileRegistry::Making::Register(const std::string& path, Kind kind)
 {
     const size_t size = path.size() + 1;
     for (Chunk* chunk = &first;;) {
@@ -128,6 +184,12 @@ PendingFileRegistry::Slot* PendingFileRegistry::Add(const std::string& path, Kin
             slot.kind = kind;
             std::memcpy(slot.path, path.c_str(), size);
             slot.state.store(Armed);
+            // A handler that began before the path was armed may have passed its slot.
+            if (ending.load()) {
+                RemovePath(slot.path, kind);
+                slot.state.store(Free);
+                throw Ending();
+            }
             return &slot;
         }
         Chunk* next = chunk->next.load();
@@ -149,16 +211,13 @@ void PendingFileRegistry::Remove(Slot* slot)
 
 void PendingFileRegistry::RemoveAll()
 {
-    for (Chunk* chunk = &first; chunk; chunk = chunk->next.load()) {
-        for (Slot& slot : chunk->slots) {
-            if (slot.state.load() != Armed)
-                continue;
-            if (slot.kind == Kind::Folder)
-                RemoveTreeAt(AT_FDCWD, slot.path, 0);
-            else
-                unlink(slot.path);
-        }
-    }
+    ending.store(true);
+    RemoveRegistered();
+    // A path that another thread is making is registered in time for the pass above, or
+    // its maker sees the end and removes it: the signal ends the process once they are through.
+    const timespec millisecond{0, 1000000};
+    for (int waited = 0; making.load() > makingHere && waited < kMostWaitMilliseconds; ++waited)
+        clock_nanosleep(CLOCK_MONOTONIC, 0, &millisecond, nullptr);
 }
 
 void RemovePendingFilesOnSignals()

@@ -80,10 +80,11 @@ TemporaryFolder::TemporaryFolder(const std::string& prefix)
     const std::string pattern = (folder / (prefix + std::string(kUniqueLength, 'X'))).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    PendingFileRegistry::Making making;
     if (!mkdtemp(name.data()))
         throw std::runtime_error("cannot make a temporary folder like " + pattern);
     _path = name.data();
-    _registration = PendingFileRegistry::Add(_path, PendingFileRegistry::Kind::Folder);
+    _registration = making.Register(_path, PendingFileRegistry::Kind::Folder);
     // Held while the folder lives, and then the folder marked as one that is locked.
     _lock = open(_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     const int marker = _lock >= 0 && flock(_lock, LOCK_EX) == 0

@@ -27,6 +27,12 @@ int main(int argc, char** argv)
     // The threads that decode and encode TIFF files share malloc's main arena: arenas of
     // their own would each keep some of what they freed, beside the pixels, to the end.
     mallopt(M_ARENA_MAX, 1);
+    // Blocks from 512 KiB up are mapped on their own and go back to the system when freed.
+    // The files of a document are read at once: what each keeps (its file samples) is
+    // taken between what the others take and give back (profiles, strips), and malloc's
+    // own moving threshold would put such blocks in the heap, whose holes between those
+    // that stay would be taken up later and kept beside the pixels to the end.
+    mallopt(M_MMAP_THRESHOLD, 512 << 10);
 
     CLI::App program("Runs the suite's plug-ins in the stand-in host.", "orv-host");
     program.formatter(orv::Host::HelpFormatter());

@@ -3,7 +3,10 @@
 // (platform/host/layered-document-format.md). Reading checks the manifest whole and every
 // file it names (inside the manifest's folder, there, of the document's mode, depth and
 // size) before the document exists; writing keeps every file under a temporary name
-// until all of them are complete, and replaces the document whole or not at all.
+// until all of them are complete, and replaces the document whole or not at all. The
+// layer images are read and written several at once, on the processors and within the
+// bytes in flight that the files of one document share, with the results and the first
+// failure (that of the lowest layer) of reading and writing them one after another.
 #pragma once
 
 #include "Host/Document.h"

@@ -90,11 +90,6 @@ TiffImage ReadTiffImage(const InputFile& file, const TiffReadLimits& limits, boo
 // commits; throws std::runtime_error.
 void WriteTiffImage(const Document& document, const TiffFileForm& form, PendingFile& file);
 
-// Writes the pixels of one layer of a layered document as a TIFF image of the document's
-// mode, depth and size, with the document's profile, its samples as its file held them
-// where it keeps them; throws std::runtime_error, also for a layer without pixels.
-void WriteTiffLayer(const Document& document, int index, const TiffFileForm& form, PendingFile& file);
-
 // The same with the default limits.
 Document ReadTiffDocument(const std::string& path);
 // Writes with Deflate and the predictor, replacing the file only once it is complete;

@@ -28,6 +28,8 @@ public:
     ~OwnedDescriptor();
 
     int Get() const { return _descriptor; }
+    // Hands the descriptor over: whoever takes it closes it.
+    int Release();
 
 private:
     int _descriptor;

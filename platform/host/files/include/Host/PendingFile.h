@@ -3,6 +3,8 @@
 // old file, if any, untouched.
 #pragma once
 
+#include "Host/InputFile.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -26,6 +28,10 @@ public:
 
     const std::string& Target() const { return _target; }
     const std::string& TemporaryPath() const { return _temporary; }
+    // Opens the temporary file to be written anew, emptied. It is never made again: once a
+    // signal's handler removed it, as another thread was about to write it, nothing brings
+    // it back. Throws std::runtime_error.
+    OwnedDescriptor OpenForWriting() const;
     // Makes the bytes the whole content of the temporary file; throws std::runtime_error.
     void Write(const void* bytes, size_t size);
     // Flushes the temporary file's content to the disk; throws std::runtime_error.
