@@ -17,8 +17,8 @@ class AutomationPluginTest : public HostTest {
 protected:
     AutomationPluginTest()
     {
-        environment.InstallProfile(LinearProfile("ORV_RGB_linear.icc"));
-        environment.InstallProfile(LinearProfile("ORV_CMYK_linear.icc"));
+        environment.InstallProfile(orv::test::LinearProfilePath("ORV_RGB_linear.icc"));
+        environment.InstallProfile(orv::test::LinearProfilePath("ORV_CMYK_linear.icc"));
         Document flat(ColorMode::RGB, 8, 4, 4, 10);
         flat.SetTitle("Flat");
         workspace.AddDocument(std::move(flat));

@@ -56,11 +56,6 @@ std::string HostEnvironment::SupportFile(const std::string& name) const
     return _folder.File("support/" + name);
 }
 
-std::string LinearProfile(const char* name)
-{
-    return std::string(ORV_LINEAR_PROFILES_DIR) + "/" + name;
-}
-
 void HostTest::TearDown()
 {
     EXPECT_EQ(CountLiveObjects(), LiveObjectCounts{}) << "host objects leaked";

@@ -9,6 +9,7 @@
 #include "RunProgram.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
+#include "TestPaths.h"
 #include "TextFiles.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +44,6 @@ private:
     orv::test::ScopedEnvironment _home;
     orv::test::ScopedEnvironment _support;
 };
-
-// The generated linear ICC profiles.
-std::string LinearProfile(const char* name);
 
 // The test filter's descriptor for an action ('Invr', 'Copy', 'Cont', 'Fail', 'Bad ', 'Chan').
 Descriptor TestFilterAction(const char* action);

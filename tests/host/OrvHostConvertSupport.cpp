@@ -28,12 +28,12 @@ ProgramResult OrvHostConvert::Convert(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> line{"convert"};
     line.insert(line.end(), arguments.begin(), arguments.end());
-    return orv::test::RunProgram(ORV_HOST_PROGRAM, line);
+    return orv::test::RunProgram(orv::test::ProgramPath("orv-host"), line);
 }
 
 ProgramResult OrvHostConvert::ConvertOnTerminal(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> line{ORV_HOST_PROGRAM, "convert"};
+    std::vector<std::string> line{orv::test::ProgramPath("orv-host"), "convert"};
     line.insert(line.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& argument : line)
@@ -44,7 +44,7 @@ ProgramResult OrvHostConvert::ConvertOnTerminal(const std::vector<std::string>& 
     if (child < 0)
         throw std::runtime_error("cannot open a pseudo-terminal");
     if (child == 0) {
-        execv(ORV_HOST_PROGRAM, argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     ProgramResult result;

@@ -38,7 +38,7 @@ protected:
 
     ProgramResult Filter(std::vector<std::string> arguments)
     {
-        return RunProgram(ORV_HOST_PROGRAM, FilterLine(std::move(arguments)));
+        return RunProgram(orv::test::ProgramPath("orv-host"), FilterLine(std::move(arguments)));
     }
 
     // The names in the test's folder, sorted.
@@ -185,10 +185,10 @@ TEST_F(OrvHostFilter, RefusesBadCommandLines)
     EXPECT_NE(mistyped.errors.find("orv-host filter: unknown option --tile-sise (did you mean --tile-size?)"),
               std::string::npos)
         << mistyped.errors;
-    const ProgramResult none = RunProgram(ORV_HOST_PROGRAM, {});
+    const ProgramResult none = RunProgram(orv::test::ProgramPath("orv-host"), {});
     oneLine(none, "orv-host");
     EXPECT_NE(none.errors.find("A subcommand is required"), std::string::npos) << none.errors;
-    oneLine(RunProgram(ORV_HOST_PROGRAM, {"convert"}), "orv-host convert");
+    oneLine(RunProgram(orv::test::ProgramPath("orv-host"), {"convert"}), "orv-host convert");
 }
 
 TEST_F(OrvHostFilter, HelpListsTheOptions)
@@ -355,7 +355,7 @@ TEST_F(OrvHostFilter, ASignalRemovesTheTemporaryOutput)
     const std::string instruction = Instruction("wait");
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
-        orv::test::RunningProgram run(ORV_HOST_PROGRAM, FilterLine({"--profile", instruction, input, output}));
+        orv::test::RunningProgram run(orv::test::ProgramPath("orv-host"), FilterLine({"--profile", instruction, input, output}));
         // The filter waits once the output's temporary file is there.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (FolderNames().size() < 3 && std::chrono::steady_clock::now() < deadline)
