@@ -154,6 +154,19 @@ std::string PlaysText(const std::vector<Host::LoggedCall>& plays)
     return text;
 }
 
+void ExpectPlays(const std::vector<Host::LoggedCall>& plays, const std::vector<ExpectedPlay>& expected)
+{
+    ASSERT_EQ(plays.size(), expected.size()) << PlaysText(plays);
+    for (size_t i = 0; i < plays.size(); ++i) {
+        SCOPED_TRACE("play " + std::to_string(i));
+        EXPECT_EQ(plays[i].event, expected[i].event) << plays[i].ToText();
+        EXPECT_EQ(plays[i].playOption, expected[i].option) << plays[i].ToText();
+        ASSERT_TRUE(plays[i].descriptor) << plays[i].ToText();
+        EXPECT_EQ(*plays[i].descriptor, expected[i].descriptor)
+            << "sent " << plays[i].descriptor->ToText() << "\nexpected " << expected[i].descriptor.ToText();
+    }
+}
+
 void SetLogFile(const std::string& path)
 {
     gLogFile = path;
