@@ -11,6 +11,8 @@
 namespace orv::Host {
 namespace {
 
+using orv::test::HostTest;
+
 constexpr DescriptorKeyID kEnum = FOUR_CHAR_ID("Cmd ");
 constexpr DescriptorKeyID kText = FOUR_CHAR_ID("Pfnm");
 constexpr DescriptorKeyID kFloat = FOUR_CHAR_ID("setK");

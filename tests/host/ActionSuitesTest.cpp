@@ -27,6 +27,8 @@
 namespace orv::Host {
 namespace {
 
+using orv::test::HostTest;
+
 class ActionSuitesTest : public HostTest {
 protected:
     ActionSuitesTest()

@@ -8,6 +8,8 @@
 namespace orv::Host {
 namespace {
 
+using orv::test::HostTest;
+
 using AutoSuiteTest = HostTest;
 
 TEST_F(AutoSuiteTest, AcquiresForItsScope)

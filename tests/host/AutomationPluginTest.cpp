@@ -13,6 +13,11 @@
 namespace orv::Host {
 namespace {
 
+using orv::test::HostEnvironment;
+using orv::test::HostTest;
+using orv::test::ReadText;
+using orv::test::WriteText;
+
 class AutomationPluginTest : public HostTest {
 protected:
     AutomationPluginTest()

@@ -13,6 +13,11 @@
 namespace orv::Host {
 namespace {
 
+using orv::test::FillPattern;
+using orv::test::HostEnvironment;
+using orv::test::HostTest;
+using orv::test::TestFilterAction;
+
 class FilterEventTest : public HostTest {
 protected:
     FilterEventTest() : workspace(WorkspaceOptions{HOST_TEST_PLUGINS, {}}) {}

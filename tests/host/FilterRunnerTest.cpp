@@ -14,6 +14,10 @@
 namespace orv::Host {
 namespace {
 
+using orv::test::FillPattern;
+using orv::test::HostTest;
+using orv::test::TestFilterAction;
+
 // Inside the rectangle every sample of the planes is inverted against the host's maximum;
 // every other sample is as it was.
 void ExpectInvertedInside(const Layer& result, const Layer& original, uint16_t max, const HostRect32& inside,

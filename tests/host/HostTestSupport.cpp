@@ -10,7 +10,13 @@
 #include <memory>
 #include <stdexcept>
 
-namespace orv::Host {
+namespace orv::test {
+
+using Host::CountLiveObjects;
+using Host::Descriptor;
+using Host::Document;
+using Host::Layer;
+using Host::LiveObjectCounts;
 
 namespace {
 
@@ -104,4 +110,4 @@ std::vector<unsigned char> CmykProfileBytes()
     return Save(profile.get());
 }
 
-} // namespace orv::Host
+} // namespace orv::test

@@ -12,6 +12,8 @@
 namespace orv::Host {
 namespace {
 
+using orv::test::WriteText;
+
 namespace fs = std::filesystem;
 
 // What opening throws; empty when it opens.

@@ -9,6 +9,10 @@
 namespace orv::Host {
 namespace {
 
+using orv::test::CmykProfileBytes;
+using orv::test::HostEnvironment;
+using orv::test::HostTest;
+
 class InstalledProfilesTest : public HostTest {
 protected:
     InstalledProfilesTest()

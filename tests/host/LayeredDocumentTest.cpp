@@ -26,6 +26,15 @@
 namespace orv::Host {
 namespace {
 
+using orv::test::CmykProfileBytes;
+using orv::test::FillPattern;
+using orv::test::RawTiff;
+using orv::test::ReadText;
+using orv::test::SpreadTiff;
+using orv::test::SrgbProfileBytes;
+using orv::test::WriteRawTiff;
+using orv::test::WriteText;
+
 namespace fs = std::filesystem;
 
 // What a layer's entry and image hold; effects only as whether there are any.

@@ -14,6 +14,11 @@
 namespace orv::Host {
 namespace {
 
+using orv::test::ExpectConvertedLayeredSample;
+using orv::test::LayeredSample;
+using orv::test::OrvHostConvert;
+using orv::test::ProgramResult;
+
 namespace fs = std::filesystem;
 
 using orv::test::S3TestServer;

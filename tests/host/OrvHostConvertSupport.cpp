@@ -22,7 +22,16 @@
 #include <stdexcept>
 #include <thread>
 
-namespace orv::Host {
+namespace orv::test {
+
+using Host::ColorMode;
+using Host::Document;
+using Host::Layer;
+using Host::LayerKind;
+using Host::PendingLayeredDocument;
+using Host::PixelPlane;
+using Host::ReadLayeredDocument;
+using Host::TiffReadLimits;
 
 ProgramResult OrvHostConvert::Convert(const std::vector<std::string>& arguments)
 {
@@ -303,4 +312,4 @@ void ExpectConvertedLayeredSample(const Document& converted)
     EXPECT_TRUE(converted.Profile() == orv::test::SampleIccProfile(ColorMode::CMYK));
 }
 
-} // namespace orv::Host
+} // namespace orv::test

@@ -36,6 +36,29 @@
 namespace orv::Host {
 namespace {
 
+using orv::test::Describe;
+using orv::test::ExpectConvertedLayeredSample;
+using orv::test::ExpectSameFlags;
+using orv::test::FreePort;
+using orv::test::LayeredSample;
+using orv::test::LayersDocument;
+using orv::test::OrvHostConvert;
+using orv::test::ProgramResult;
+using orv::test::RawFields;
+using orv::test::RawTiff;
+using orv::test::ReadRawFields;
+using orv::test::ReadRawSamples;
+using orv::test::ReferenceConversion;
+using orv::test::SampleForm;
+using orv::test::SampleProfile;
+using orv::test::SilentPort;
+using orv::test::SpreadTiff;
+using orv::test::TerminalLines;
+using orv::test::TiledConversionForms;
+using orv::test::VncKeyboard;
+using orv::test::WriteRawTiff;
+using orv::test::WriteStripedAndTiled;
+
 namespace fs = std::filesystem;
 
 using orv::test::PlaneDifference;

@@ -20,6 +20,21 @@
 namespace orv::Host {
 namespace {
 
+using orv::test::CmykProfileBytes;
+using orv::test::Describe;
+using orv::test::FillPattern;
+using orv::test::ProgramResult;
+using orv::test::RawFields;
+using orv::test::ReadRawFields;
+using orv::test::ReadText;
+using orv::test::RunProgram;
+using orv::test::SampleForm;
+using orv::test::SrgbProfileBytes;
+using orv::test::TiledConversionForms;
+using orv::test::TinyTiff;
+using orv::test::WriteStripedAndTiled;
+using orv::test::WriteText;
+
 class OrvHostFilter : public testing::Test {
 protected:
     // The test filter reads its instruction from the file it is given as profile.

@@ -20,6 +20,9 @@
 namespace orv::Host {
 namespace {
 
+using orv::test::HostEnvironment;
+using orv::test::HostTest;
+
 using orv::test::FullToHost16;
 using orv::test::HostToFull16;
 

@@ -10,6 +10,11 @@
 namespace orv::Host {
 namespace {
 
+using orv::test::HostEnvironment;
+using orv::test::HostTest;
+using orv::test::ReadText;
+using orv::test::WriteText;
+
 class ScriptRunnerTest : public HostTest {
 protected:
     ScriptRunnerTest()

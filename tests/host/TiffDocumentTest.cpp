@@ -25,6 +25,23 @@ void PrintTo(const TiffTag& tag, std::ostream* out)
 
 namespace {
 
+using orv::test::CmykProfileBytes;
+using orv::test::Describe;
+using orv::test::FillPattern;
+using orv::test::RawFields;
+using orv::test::RawTiff;
+using orv::test::ReadRawFields;
+using orv::test::ReadRawRow;
+using orv::test::ReadRawSamples;
+using orv::test::ReadRawStriles;
+using orv::test::ReadText;
+using orv::test::ReencodeTiff;
+using orv::test::SpreadTiff;
+using orv::test::SrgbProfileBytes;
+using orv::test::TinyTiff;
+using orv::test::WriteRawTiff;
+using orv::test::WriteText;
+
 TEST(TiffDocument, RoundTripKeepsPixelsAndProfile)
 {
     orv::test::TemporaryFolder folder;

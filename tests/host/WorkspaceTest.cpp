@@ -11,6 +11,11 @@
 namespace orv::Host {
 namespace {
 
+using orv::test::CmykProfileBytes;
+using orv::test::HostEnvironment;
+using orv::test::HostTest;
+using orv::test::WriteText;
+
 constexpr FourCharID kLayer = FOUR_CHAR_ID("Lyr ");
 
 Reference TargetDocument()
