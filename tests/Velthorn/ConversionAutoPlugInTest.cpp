@@ -2,7 +2,7 @@
 // the user's ICC profile folder: only what is missing, nothing overwritten, no report.
 #include "ConversionAutoPlugIn.h"
 #include "TestPaths.h"
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
 #include <filesystem>
 

@@ -3,7 +3,7 @@
 // converts with Little CMS.
 #include "ConversionAutoPlugIn.h"
 #include "PhotoShopHelper.h"
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
 #include "Host/StringIDs.h"
 #include "HostSDK/HostErrors.h"

@@ -2,7 +2,7 @@
 // and descriptors that reach the stand-in host, what they do to the document, and the
 // selection found directly and through its effect on visibility.
 #include "PhotoShopHelper.h"
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
 #include "Host/StringIDs.h"
 #include "HostSDK/HostErrors.h"

@@ -1,7 +1,7 @@
 // The conversion filter command, the script event and the document operations of
 // PhotoShopHelper on the stand-in host, with a stand-in filter whose reply each test sets.
 #include "PhotoShopHelper.h"
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
 #include "Host/StringIDs.h"
 #include "HostSDK/HostErrors.h"

@@ -1,7 +1,7 @@
 // Qt comes up inside the stand-in host from the plug-in's own Qt plug-in folder alone, in
 // a process of its own, for the build tree and for the installed layout.
 #include "TestPaths.h"
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
 #include <filesystem>
 #include <sstream>

@@ -2,7 +2,7 @@
 // own inside the host, as it must in the real one, and finds Qt's plug-ins by itself, so
 // no Qt plug-in path comes from outside. The logger is made once per process: the
 // process gets one support folder and settings store, and its log is switched on.
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"

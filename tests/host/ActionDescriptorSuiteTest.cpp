@@ -3,7 +3,7 @@
 // keys, wrong key types and buffers that are too small.
 #include "HostSDK/ActionDescriptorSuite.h"
 #include "HostSDK/HostErrors.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 
 #include <cstring>
 #include <functional>

@@ -19,7 +19,7 @@
 #include "HostSDK/PropertySuite.h"
 #include "HostSDK/UIHooksSuite.h"
 #include "HostSDK/ZStringSuite.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 
 #include <cstring>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "HostCommon/AutoSuite.h"
 #include "HostSDK/ActionDescriptorSuite.h"
 #include "HostSDK/HostErrors.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 
 namespace orv::Host {
 namespace {

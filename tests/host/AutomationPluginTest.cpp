@@ -6,7 +6,7 @@
 #include "Host/Workspace.h"
 #include "HostSDK/ActionControlSuite.h"
 #include "HostSDK/HostErrors.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 
 #include <filesystem>
 

@@ -5,7 +5,7 @@
 #include "Host/FilterModule.h"
 #include "Host/FilterRunner.h"
 #include "HostSDK/HostErrors.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 // whole or not at all when a rename fails or the process is killed at any step of it.
 #include "Host/LayeredDocument.h"
 #include "Host/OutputLock.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 #include "RenameFaults.h"
 #include "TemporaryFolder.h"
 #include "TiffFile.h"

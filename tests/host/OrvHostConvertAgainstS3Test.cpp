@@ -2,7 +2,7 @@
 // the catalog, downloads the profile it converts with, installs its target ICC profile
 // and converts, reading the secret key from a key file as the downloader does; a run that
 // the server refuses says what the server answered.
-#include "OrvHostConvertSupport.h"
+#include "OrvHostConvertTesting.h"
 
 #include "S3TestServer.h"
 #include "SampleProfiles.h"

@@ -9,7 +9,7 @@
 // limit by what they declare; one run at a time on an output, nothing left by a file-size
 // limit; texts of the document printed escaped; help and version; About; the log on a
 // terminal; a named support folder.
-#include "OrvHostConvertSupport.h"
+#include "OrvHostConvertTesting.h"
 
 #include "Host/Descriptor.h"
 #include "Host/LayeredDocument.h"

@@ -4,7 +4,7 @@
 // file, the filter's failures reported with no output written, runs ended by a signal, and
 // command lines it refuses.
 #include "Host/TiffDocument.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 #include "TemporaryFolder.h"
 #include "TestPaths.h"
 #include "TiffTestFiles.h"

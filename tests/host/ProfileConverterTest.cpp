@@ -5,7 +5,7 @@
 #include "Host/StringIDs.h"
 #include "Host/Workspace.h"
 #include "HostSDK/HostErrors.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 #include "ReferenceTransform.h"
 
 #include <lcms2.h>

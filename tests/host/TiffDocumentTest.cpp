@@ -5,7 +5,7 @@
 // written back as they were read, the file's form kept for its output, files that cannot
 // be read or are too large to open, and writes that fail without leaving a file.
 #include "Host/TiffDocument.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 #include "TemporaryFolder.h"
 #include "TiffFile.h"
 #include "TiffTestFiles.h"

@@ -1,5 +1,5 @@
 // Shared helpers of the host's tests.
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 
 #include "TemporaryFolder.h"
 

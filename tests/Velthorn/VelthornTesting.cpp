@@ -1,5 +1,5 @@
 // Shared helpers of Velthorn's tests.
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
 #include "HostSuites.h"
 

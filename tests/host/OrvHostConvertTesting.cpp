@@ -1,5 +1,5 @@
 // The convert tests' program runs, documents and colour reference.
-#include "OrvHostConvertSupport.h"
+#include "OrvHostConvertTesting.h"
 
 #include "ReferencePlanes.h"
 #include "SpreadSamples.h"
