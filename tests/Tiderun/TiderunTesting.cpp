@@ -116,7 +116,7 @@ void MakeProfile(const std::string& path, const std::vector<std::string>& argume
 {
     std::vector<std::string> line{"--output", path};
     line.insert(line.end(), arguments.begin(), arguments.end());
-    const ProgramResult result = RunProgram(VZ4X_MAKE_PROGRAM, line);
+    const ProgramResult result = RunProgram(ProgramPath("vz4x-make"), line);
     if (result.exitCode != 0)
         throw std::runtime_error("vz4x-make cannot write " + path + ": " + result.errors);
 }

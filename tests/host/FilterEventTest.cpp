@@ -5,7 +5,7 @@
 #include "Host/StringIDs.h"
 #include "Host/Workspace.h"
 #include "HostSDK/HostErrors.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 #include "Tiderun/CommandCodes.h"
 
 #include <functional>
@@ -13,6 +13,11 @@
 
 namespace orv::Host {
 namespace {
+
+using orv::test::FillPattern;
+using orv::test::HostEnvironment;
+using orv::test::HostTest;
+using orv::test::TestFilterAction;
 
 class FilterEventTest : public HostTest {
 protected:
