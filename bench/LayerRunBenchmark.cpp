@@ -25,6 +25,7 @@
 #include "HostCommon/PIUSuites.h"
 #include "Quenmark/Application.h"
 #include "Quenmark/Environment.h"
+#include "Tiderun/CommandCodes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,11 +70,12 @@ Document LayeredDocument(int depth)
 Descriptor ConversionDescriptor()
 {
     Descriptor descriptor;
-    descriptor.PutEnumerated(FOUR_CHAR_ID("Cmd "), FOUR_CHAR_ID("TCmd"), FOUR_CHAR_ID("Writ"));
-    descriptor.PutEnumerated(FOUR_CHAR_ID("CoMo"), FOUR_CHAR_ID("TCvM"), FOUR_CHAR_ID("gCvn"));
-    descriptor.PutString(FOUR_CHAR_ID("Ppth"), Environment::GetProfilePath().toStdString());
-    descriptor.PutString(FOUR_CHAR_ID("Pfnm"), kProfile);
-    descriptor.PutEnumerated(FOUR_CHAR_ID("Conc"), FOUR_CHAR_ID("TCnC"), FOUR_CHAR_ID("cC2C"));
+    descriptor.PutEnumerated(CommandCodes::kCommandKey, CommandCodes::kCommandType, CommandCodes::kWrite);
+    descriptor.PutEnumerated(CommandCodes::kConversionModeKey, CommandCodes::kConversionModeType,
+                             CommandCodes::kConvert);
+    descriptor.PutString(CommandCodes::kProfileFolderKey, Environment::GetProfilePath().toStdString());
+    descriptor.PutString(CommandCodes::kProfilePathKey, kProfile);
+    descriptor.PutEnumerated(CommandCodes::kConversionKey, CommandCodes::kConversionType, CommandCodes::kCmykToCmyk);
     return descriptor;
 }
 
@@ -107,7 +109,7 @@ void LayerRunOverFilterRuns(benchmark::State& state, int depth)
     Document& document = workspace.AddDocument(LayeredDocument(depth));
     Vz4ProfileInfo profile(QString::fromStdString(kProfile));
     const Descriptor conversion = ConversionDescriptor();
-    const DescriptorEventID filterEvent = TypeIDOf("2F338AD2-8096-4D2C-9015-AB2F0BB531BF");
+    const DescriptorEventID filterEvent = TypeIDOf(CommandCodes::kConversionFilterEvent);
 
     const auto filterRuns = [&] {
         for (int index = 1; index <= kLayers; ++index) {

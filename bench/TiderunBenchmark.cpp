@@ -25,6 +25,7 @@
 #include "Host/FilterModule.h"
 #include "Host/FilterRunner.h"
 #include "Host/TiffDocument.h"
+#include "Tiderun/CommandCodes.h"
 
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
@@ -61,11 +62,12 @@ std::string SamplePath(const std::string& relative)
 Descriptor ConversionDescriptor()
 {
     Descriptor descriptor;
-    descriptor.PutEnumerated(FOUR_CHAR_ID("Cmd "), FOUR_CHAR_ID("TCmd"), FOUR_CHAR_ID("Writ"));
-    descriptor.PutEnumerated(FOUR_CHAR_ID("CoMo"), FOUR_CHAR_ID("TCvM"), FOUR_CHAR_ID("gCvn"));
-    descriptor.PutString(FOUR_CHAR_ID("Ppth"), SamplePath("profiles"));
-    descriptor.PutString(FOUR_CHAR_ID("Pfnm"), SamplePath("profiles/CMYK2CMYK.vz4x"));
-    descriptor.PutEnumerated(FOUR_CHAR_ID("Conc"), FOUR_CHAR_ID("TCnC"), FOUR_CHAR_ID("cC2C"));
+    descriptor.PutEnumerated(CommandCodes::kCommandKey, CommandCodes::kCommandType, CommandCodes::kWrite);
+    descriptor.PutEnumerated(CommandCodes::kConversionModeKey, CommandCodes::kConversionModeType,
+                             CommandCodes::kConvert);
+    descriptor.PutString(CommandCodes::kProfileFolderKey, SamplePath("profiles"));
+    descriptor.PutString(CommandCodes::kProfilePathKey, SamplePath("profiles/CMYK2CMYK.vz4x"));
+    descriptor.PutEnumerated(CommandCodes::kConversionKey, CommandCodes::kConversionType, CommandCodes::kCmykToCmyk);
     return descriptor;
 }
 

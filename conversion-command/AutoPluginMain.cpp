@@ -7,6 +7,7 @@
 #include "Quenmark/Application.h"
 #include "Quenmark/Logger.h"
 #include "Quenmark/ModuleLoadPath.h"
+#include "Tiderun/CommandCodes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,8 +15,6 @@
 #include <memory>
 
 namespace {
-
-constexpr SuiteError kParm = static_cast<SuiteError>(FOUR_CHAR_ID("Parm"));
 
 // The Qt plug-ins that the plug-in brings lie in "PlugIns" beside the folder of the
 // shared library, and Qt looks nowhere else.
@@ -46,7 +45,7 @@ extern "C" __attribute__((visibility("default"))) SuiteError AutoPluginMain(cons
     try {
         // Without a basic suite no message can even be told apart.
         if (!message || !message->basicSuite || !message->basicSuite->IsEqual) {
-            result = kParm;
+            result = CommandCodes::kParm;
         } else if (message->basicSuite->IsEqual(caller, kCallerAccess)) {
             if (message->basicSuite->IsEqual(selector, kSelectorReload)) {
                 SetQtLibraryPath();
@@ -76,7 +75,7 @@ extern "C" __attribute__((visibility("default"))) SuiteError AutoPluginMain(cons
         }
     } catch (...) {
         // Nothing may pass the entry point: the host cannot take an exception.
-        result = kParm;
+        result = CommandCodes::kParm;
     }
     LogCall(QStringLiteral("%1 Call End   - Caller %2 Selector %3"), caller, selector);
     return result;

@@ -10,15 +10,13 @@
 #include "Quenmark/AboutDialog.h"
 #include "Quenmark/Environment.h"
 #include "Quenmark/Logger.h"
+#include "Tiderun/CommandCodes.h"
 
 #include <QFile>
 
 int32_t gError = 0;
 
 namespace {
-
-constexpr int kParm = static_cast<int>(FOUR_CHAR_ID("Parm"));
-constexpr int kFbar = static_cast<int>(FOUR_CHAR_ID("fbar"));
 
 void Check(HostError error)
 {
@@ -33,7 +31,7 @@ void Check(HostError error)
 static int32_t Execute(void* data)
 {
     if (!data) {
-        gError = kParm;
+        gError = CommandCodes::kParm;
         return gError;
     }
     try {
@@ -41,7 +39,7 @@ static int32_t Execute(void* data)
     } catch (int error) {
         gError = error;
     } catch (...) {
-        gError = kFbar;
+        gError = CommandCodes::kFbar;
     }
     return gError;
 }
@@ -68,7 +66,7 @@ int ConversionAutoPlugIn::Main(const char* caller, const char* selector, Automat
     } catch (int error) {
         return error;
     } catch (...) {
-        return kParm;
+        return CommandCodes::kParm;
     }
 }
 

@@ -5,11 +5,12 @@
 
 #include "PhotoShopHelperSteps.h"
 
+#include "Tiderun/CommandCodes.h"
+
 using namespace PhotoShopHelperSteps;
 
 namespace {
 
-constexpr int kFbar = static_cast<int>(FOUR_CHAR_ID("fbar"));
 constexpr FourCharID kIntent = FOUR_CHAR_ID("Inte");
 constexpr FourCharID kAbsoluteColorimetric = FOUR_CHAR_ID("AClr");
 const char kRgbLinear[] = "ORV_RGB_linear";
@@ -144,7 +145,7 @@ int PhotoShopHelper::SelectAllNativeImageChannels()
     else if (mode == FOUR_CHAR_ID("ECMY") || mode == FOUR_CHAR_ID("CMSF"))
         composite = FOUR_CHAR_ID("CMYK");
     else
-        return kFbar;
+        return CommandCodes::kFbar;
     return FirstError([&] {
         OwnedReference channels;
         Check(channels.Make());

@@ -6,33 +6,27 @@
 
 #include "HostCommon/AliasPaths.h"
 #include "Quenmark/Environment.h"
+#include "Tiderun/CommandCodes.h"
 
 using namespace PhotoShopHelperSteps;
 
 namespace {
 
-constexpr FourCharID kFilterCommand = FOUR_CHAR_ID("Cmd ");
-constexpr FourCharID kFilterCommandType = FOUR_CHAR_ID("TCmd");
-constexpr FourCharID kFilterResult = FOUR_CHAR_ID("Rslt");
-
-// The string ID of the conversion filter command, which the filter plug-in answers.
-const char kConversionFilterEvent[] = "2F338AD2-8096-4D2C-9015-AB2F0BB531BF";
-
 DescriptorEnumID ConversionCaseValue(ConversionCase conversionCase)
 {
     switch (conversionCase) {
-    case CaseRgbToCmyk: return FOUR_CHAR_ID("cR2C");
-    case CaseCmykToRgb: return FOUR_CHAR_ID("cC2R");
-    default: return FOUR_CHAR_ID("cC2C");
+    case CaseRgbToCmyk: return CommandCodes::kRgbToCmyk;
+    case CaseCmykToRgb: return CommandCodes::kCmykToRgb;
+    default: return CommandCodes::kCmykToCmyk;
     }
 }
 
 // The filter command's first keys, which every writer puts alike.
 void PutFilterWrite(const OwnedDescriptor& arguments, DescriptorEnumID conversionMode)
 {
-    PutEnumerated(arguments, kFilterCommand, kFilterCommandType, FOUR_CHAR_ID("Writ"));
-    PutEnumerated(arguments, FOUR_CHAR_ID("CoMo"), FOUR_CHAR_ID("TCvM"), conversionMode);
-    PutString(arguments, FOUR_CHAR_ID("Ppth"), Environment::GetProfilePath().toUtf8().toStdString());
+    PutEnumerated(arguments, CommandCodes::kCommandKey, CommandCodes::kCommandType, CommandCodes::kWrite);
+    PutEnumerated(arguments, CommandCodes::kConversionModeKey, CommandCodes::kConversionModeType, conversionMode);
+    PutString(arguments, CommandCodes::kProfileFolderKey, Environment::GetProfilePath().toUtf8().toStdString());
 }
 
 // The alias of the file under the key; the alias handle goes with its owner.
@@ -50,11 +44,12 @@ int PhotoShopHelper::ExecuteConversionFilter(ConversionMode mode, ConversionCase
     return FirstError([&] {
         OwnedDescriptor arguments;
         MakeDescriptor(arguments);
-        PutFilterWrite(arguments, mode == ConversionModeSecond ? FOUR_CHAR_ID("gChR") : FOUR_CHAR_ID("gCvn"));
-        PutString(arguments, FOUR_CHAR_ID("Pfnm"), profile.GetFilePath().toUtf8().toStdString());
-        PutEnumerated(arguments, FOUR_CHAR_ID("Conc"), FOUR_CHAR_ID("TCnC"), ConversionCaseValue(conversionCase));
+        PutFilterWrite(arguments, mode == ConversionModeSecond ? CommandCodes::kSecondMode : CommandCodes::kConvert);
+        PutString(arguments, CommandCodes::kProfilePathKey, profile.GetFilePath().toUtf8().toStdString());
+        PutEnumerated(arguments, CommandCodes::kConversionKey, CommandCodes::kConversionType,
+                      ConversionCaseValue(conversionCase));
         // Only the play's error counts: the filter's own reply code is not read.
-        return PlaySilent(StringID(kConversionFilterEvent), arguments.get());
+        return PlaySilent(StringID(CommandCodes::kConversionFilterEvent), arguments.get());
     });
 }
 
@@ -64,25 +59,26 @@ int PhotoShopHelper::ExecuteConversionFilter(double kValue, bool kFlag, double c
     return FirstError([&] {
         OwnedDescriptor arguments;
         MakeDescriptor(arguments);
-        PutFilterWrite(arguments, FOUR_CHAR_ID("gFDA"));
+        PutFilterWrite(arguments, CommandCodes::kFirstDotAdjustment);
         // The adjustment needs no profile; the filter still wants both keys.
-        PutString(arguments, FOUR_CHAR_ID("Pfnm"), " ");
-        PutEnumerated(arguments, FOUR_CHAR_ID("Conc"), FOUR_CHAR_ID("TCnC"), FOUR_CHAR_ID("cC2C"));
-        const std::pair<DescriptorKeyID, double> values[] = {{FOUR_CHAR_ID("setK"), kValue},
-                                                             {FOUR_CHAR_ID("minC"), cMin},
-                                                             {FOUR_CHAR_ID("minM"), mMin},
-                                                             {FOUR_CHAR_ID("minY"), yMin}};
-        const std::pair<DescriptorKeyID, bool> flags[] = {{FOUR_CHAR_ID("maxK"), kFlag},
-                                                          {FOUR_CHAR_ID("setC"), cFlag},
-                                                          {FOUR_CHAR_ID("setM"), mFlag},
-                                                          {FOUR_CHAR_ID("setY"), yFlag}};
+        PutString(arguments, CommandCodes::kProfilePathKey, " ");
+        PutEnumerated(arguments, CommandCodes::kConversionKey, CommandCodes::kConversionType,
+                      CommandCodes::kCmykToCmyk);
+        const std::pair<DescriptorKeyID, double> values[] = {{CommandCodes::kBlackPercentKey, kValue},
+                                                             {CommandCodes::kCyanPercentKey, cMin},
+                                                             {CommandCodes::kMagentaPercentKey, mMin},
+                                                             {CommandCodes::kYellowPercentKey, yMin}};
+        const std::pair<DescriptorKeyID, bool> flags[] = {{CommandCodes::kBlackRaiseKey, kFlag},
+                                                          {CommandCodes::kCyanRaiseKey, cFlag},
+                                                          {CommandCodes::kMagentaRaiseKey, mFlag},
+                                                          {CommandCodes::kYellowRaiseKey, yFlag}};
         // Each channel's percentage, then its flag.
         for (size_t channel = 0; channel < 4; ++channel) {
             Check(DescriptorSuite()->PutFloat(arguments.get(), values[channel].first, values[channel].second));
             PutBoolean(arguments, flags[channel].first, flags[channel].second);
         }
-        PutBoolean(arguments, FOUR_CHAR_ID("KPpT"), keepPaper);
-        return PlaySilent(StringID(kConversionFilterEvent), arguments.get());
+        PutBoolean(arguments, CommandCodes::kKeepPaperKey, keepPaper);
+        return PlaySilent(StringID(CommandCodes::kConversionFilterEvent), arguments.get());
     });
 }
 
@@ -91,17 +87,18 @@ bool PhotoShopHelper::ExecuteConversionFilterCheck()
     try {
         OwnedDescriptor arguments;
         MakeDescriptor(arguments);
-        PutEnumerated(arguments, kFilterCommand, kFilterCommandType, FOUR_CHAR_ID("Info"));
-        const DescriptorEventID event = StringID(kConversionFilterEvent);
+        PutEnumerated(arguments, CommandCodes::kCommandKey, CommandCodes::kCommandType, CommandCodes::kInfo);
+        const DescriptorEventID event = StringID(CommandCodes::kConversionFilterEvent);
         OwnedDescriptor reply;
         Check(ControlSuite()->Play(reply.Receive(), event, arguments.get(), playOptionSilent));
         HostBoolean hasResult = 0;
-        if (!reply.get() || DescriptorSuite()->HasKey(reply.get(), kFilterResult, &hasResult) != 0 || !hasResult)
+        if (!reply.get() || DescriptorSuite()->HasKey(reply.get(), CommandCodes::kResultKey, &hasResult) != 0 ||
+            !hasResult)
             return true;
         DescriptorEnumTypeID type = 0;
         DescriptorEnumID result = 0;
-        Check(DescriptorSuite()->GetEnumerated(reply.get(), kFilterResult, &type, &result));
-        return result != FOUR_CHAR_ID("ErrC");
+        Check(DescriptorSuite()->GetEnumerated(reply.get(), CommandCodes::kResultKey, &type, &result));
+        return result != CommandCodes::kStatusNotRgbOrCmyk;
     } catch (const HostCallFailed& failed) {
         throw failed.error;
     }

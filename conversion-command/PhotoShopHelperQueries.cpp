@@ -6,12 +6,12 @@
 
 #include "HostCommon/PIProperties.h"
 #include "HostCommon/PIUGetInfo.h"
+#include "Tiderun/CommandCodes.h"
 
 using namespace PhotoShopHelperSteps;
 
 namespace {
 
-constexpr int kParm = static_cast<int>(FOUR_CHAR_ID("Parm"));
 constexpr FourCharID kVisible = FOUR_CHAR_ID("Vsbl");
 
 } // namespace
@@ -162,7 +162,7 @@ int PhotoShopHelper::GetDocumentInfo(uint32_t& imageMode, int& channelCount, int
         DescriptorEnumTypeID modeType = 0;
         Check(descriptors->GetEnumerated(document.get(), FOUR_CHAR_ID("Md  "), &modeType, &imageMode));
         if (modeType != FOUR_CHAR_ID("ClrS"))
-            return kParm;
+            return CommandCodes::kParm;
         Check(descriptors->GetInteger(document.get(), FOUR_CHAR_ID("NmbO"), &channelCount));
         Check(descriptors->GetInteger(document.get(), FOUR_CHAR_ID("Dpth"), &bitDepth));
         Check(descriptors->GetInteger(document.get(), FOUR_CHAR_ID("DocI"), &documentId));

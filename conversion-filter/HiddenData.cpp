@@ -3,10 +3,10 @@
 #include "HiddenData.h"
 
 #include "ColorTypes/Colorant.h"
-#include "CommandCodes.h"
 #include "HostCommon/AutoSuite.h"
 #include "HostCommon/FilterRects.h"
 #include "HostSDK/HostErrors.h"
+#include "Tiderun/CommandCodes.h"
 #include "TileLoop.h"
 #include "VZEngine/Engine/Caching.h"
 #include "VZEngine/Engine/VZEngineConfig.h"

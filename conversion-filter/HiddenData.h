@@ -3,10 +3,10 @@
 // same, and everything the filter does at the host's selectors.
 #pragma once
 
-#include "CommandCodes.h"
 #include "HostSDK/ActionDescriptorSuite.h"
 #include "HostSDK/FilterRecord.h"
 #include "HostSDK/HostTypes.h"
+#include "Tiderun/CommandCodes.h"
 #include "TileConversions.h"
 #include "VZEngine/Engine/VZEngine.h"
 

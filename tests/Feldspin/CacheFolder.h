@@ -53,8 +53,6 @@ private:
 
 // The wide text of an ASCII text (such as a temporary path), as the cache's users pass it.
 std::wstring Widen(const std::string& text);
-// The file's bytes as text.
-std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& content);
 
 } // namespace orv::test

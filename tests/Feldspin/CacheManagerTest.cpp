@@ -6,6 +6,7 @@
 #include "CacheFolder.h"
 #include "CacheNames.h"
 #include "InterprocessLock.h"
+#include "TextFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ using orv::Feldspin::FolderLockName;
 using orv::Feldspin::InterprocessLock;
 using orv::Feldspin::ItemName;
 using orv::test::CacheFolder;
-using orv::test::ReadFile;
+using orv::test::ReadText;
 using orv::test::Widen;
 using orv::test::WriteFile;
 
@@ -117,7 +118,7 @@ TEST_F(CacheManagerTest, KeyAbcNamesTheItemFileAndItsSemaphore)
     EXPECT_EQ(cache.ItemFileNames(), std::vector<std::string>{"orvCI11093821970193"});
     // The file's mark, the key's length and characters (32-bit little-endian), the item.
     const std::string header("orvCIv1\n\3\0\0\0a\0\0\0b\0\0\0c\0\0\0", 24);
-    EXPECT_EQ(ReadFile(cache.Path() / "orvCI11093821970193"), header + "item");
+    EXPECT_EQ(ReadText(cache.Path() / "orvCI11093821970193"), header + "item");
     EXPECT_TRUE(CacheFolder::SemaphoreExists("orvCI11093821970193"));
 }
 
@@ -313,7 +314,7 @@ TEST_F(CacheManagerTest, InitReplacesAPlainFileByTheFolder)
     WriteFile(cache.Path(), "a file where the folder should be");
     InitCache();
     EXPECT_TRUE(fs::is_directory(cache.Path()));
-    EXPECT_EQ(ReadFile(SettingsFile()), "20");
+    EXPECT_EQ(ReadText(SettingsFile()), "20");
     EXPECT_EQ(Slots(), 0);
 }
 
@@ -323,7 +324,7 @@ TEST_F(CacheManagerTest, InitTrimsToTheStoredLimitKeepingTheNewest)
     WriteFile(SettingsFile(), "3");
     InitCache();
     EXPECT_EQ(cache.ItemFileNames(), OldFileNames(2, 5));
-    EXPECT_EQ(ReadFile(SettingsFile()), "3");
+    EXPECT_EQ(ReadText(SettingsFile()), "3");
 }
 
 TEST_F(CacheManagerTest, LongFolderPathsNeedNoLongSemaphoreNames)
@@ -440,7 +441,7 @@ TEST_F(CacheManagerTest, PutSlotsTrimsToTheNewestAndStoresTheLimit)
     InitCache();
     ASSERT_EQ(manager->PutSlots(2), ICacheManager::Success);
     EXPECT_EQ(cache.ItemFileNames(), OldFileNames(3, 5));
-    EXPECT_EQ(ReadFile(SettingsFile()), "2");
+    EXPECT_EQ(ReadText(SettingsFile()), "2");
 }
 
 TEST_F(CacheManagerTest, PutSlotsZeroDeletesEveryItem)
@@ -450,7 +451,7 @@ TEST_F(CacheManagerTest, PutSlotsZeroDeletesEveryItem)
         ASSERT_EQ(Save(cache.Key(L"item " + std::to_wstring(i)), "item"), ICacheManager::Success);
     ASSERT_EQ(manager->PutSlots(0), ICacheManager::Success);
     EXPECT_EQ(Slots(), 0);
-    EXPECT_EQ(ReadFile(SettingsFile()), "0");
+    EXPECT_EQ(ReadText(SettingsFile()), "0");
 }
 
 TEST_F(CacheManagerTest, PutSlotsWithANegativeLimitMeansTheDefault)
@@ -460,7 +461,7 @@ TEST_F(CacheManagerTest, PutSlotsWithANegativeLimitMeansTheDefault)
     MakeItemFiles(25);
     ASSERT_EQ(manager->PutSlots(-1), ICacheManager::Success);
     EXPECT_EQ(cache.ItemFileNames(), OldFileNames(5, 25));
-    EXPECT_EQ(ReadFile(SettingsFile()), "20");
+    EXPECT_EQ(ReadText(SettingsFile()), "20");
 }
 
 TEST_F(CacheManagerTest, SaveRepairsADamagedSlotLimitFile)
@@ -470,7 +471,7 @@ TEST_F(CacheManagerTest, SaveRepairsADamagedSlotLimitFile)
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(Save(cache.Key(L"item " + std::to_wstring(i)), "item"), ICacheManager::Success);
     EXPECT_EQ(Slots(), 3);
-    EXPECT_EQ(ReadFile(SettingsFile()), "20");
+    EXPECT_EQ(ReadText(SettingsFile()), "20");
 }
 
 TEST_F(CacheManagerTest, GetSlotsCountsRegularFilesButTheSlotLimitFile)
@@ -561,7 +562,7 @@ TEST_P(SlotLimitFileTest, InitReadsTheLimitOrRepairsTheFile)
     InitCache();
     EXPECT_EQ(cache.ItemFileNames(), OldFileNames(22 - GetParam().itemsKept, 22));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SettingsFile())));
-    EXPECT_EQ(ReadFile(SettingsFile()), GetParam().contentAfter);
+    EXPECT_EQ(ReadText(SettingsFile()), GetParam().contentAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,7 +15,6 @@
 
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 using orv::Kestrow::StatusMessage;
 
@@ -33,10 +32,7 @@ orv::Kestrow::OSFilePath Fixture(const std::string& name)
 
 std::string ReadFixture(const std::string& name)
 {
-    std::ifstream stream(FixtureFile(name), std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
+    return orv::test::ReadText(FixtureFile(name));
 }
 
 bool HasFatalMessage(const orv::Kestrow::TaskFace& task)

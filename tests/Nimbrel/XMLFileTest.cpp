@@ -5,15 +5,13 @@
 #include "Nimbrel/XMLString.h"
 #include "TemporaryFolder.h"
 #include "TestPaths.h"
+#include "TextFiles.h"
 
 #include <Kestrow/ConvertFilePath.h>
 
 #include <gtest/gtest.h>
 
 #include <xercesc/dom/DOMNodeList.hpp>
-
-#include <fstream>
-#include <sstream>
 
 using orv::Kestrow::StatusMessage;
 using orv::Nimbrel::XMLFile;
@@ -28,14 +26,6 @@ orv::Kestrow::OSFilePath PathOf(const std::string& file)
 orv::Kestrow::OSFilePath Fixture(const std::string& name)
 {
     return PathOf(orv::test::SourcePath("tests/Nimbrel/fixtures/" + name));
-}
-
-std::string ReadFile(const std::string& file)
-{
-    std::ifstream stream(file, std::ios::binary);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
 }
 
 } // namespace
@@ -100,7 +90,7 @@ TEST(XMLFile, SavesPrettyPrintedAndLoadsBack)
     document.CreateSubElement(document.GetRootElement(), L"Entry")->setAttribute(u"name", u"gr\u00FCn");
     const std::string file = folder.File("saved file.xml");
     EXPECT_TRUE(XMLFile().Save(document, PathOf(file)));
-    const std::string text = ReadFile(file);
+    const std::string text = orv::test::ReadText(file);
     EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"", 0), 0u) << text;
     EXPECT_NE(text.find("\n  <Entry name=\"gr\xC3\xBCn\"/>\n"), std::string::npos) << text;
 

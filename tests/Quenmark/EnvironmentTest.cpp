@@ -4,6 +4,7 @@
 
 #include "IsolatedFolders.h"
 #include "ScopedEnvironment.h"
+#include "TestPaths.h"
 #include "Vz4xFixture.h"
 
 #include "Quenmark/ICCPatcher.h"
@@ -139,7 +140,7 @@ TEST(EnvironmentOpenExplorer, PassesThePathAsTheOnlyArgumentWithoutAShell)
 // Installing a conversion profile's target ICC profile into the temporary home's folder.
 QByteArray SampleIcc(const char* name)
 {
-    return ReadFile(qEnvironmentVariable("ORV_TEST_SOURCE_DIR") + "/samples/icc/" + name);
+    return ReadFile(QString::fromStdString(orv::test::SourcePath(std::string("samples/icc/") + name)));
 }
 
 // The sample profile with another description, patched in place.

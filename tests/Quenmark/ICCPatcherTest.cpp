@@ -2,15 +2,16 @@
 // on a real lut16 press profile, with Little CMS reading the patched bytes back.
 #include "Quenmark/ICCPatcher.h"
 
+#include "TestPaths.h"
+#include "TextFiles.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,17 +21,12 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 using ::testing::HasSubstr;
 
-Bytes ReadBytes(const std::string& path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-}
+using orv::test::ReadBytes;
 
 Bytes Fixture(const std::string& name)
 {
-    const char* source = std::getenv("ORV_TEST_SOURCE_DIR");
-    const Bytes bytes = ReadBytes(std::string(source ? source : ".") + "/tests/Quenmark/fixtures/icc/" + name);
-    EXPECT_FALSE(bytes.empty()) << "missing fixture " << name;
+    const Bytes bytes = ReadBytes(orv::test::SourcePath("tests/Quenmark/fixtures/icc/" + name));
+    EXPECT_FALSE(bytes.empty()) << "empty fixture " << name;
     return bytes;
 }
 
@@ -330,7 +326,7 @@ TEST(ICCPatcher, ReadsTheLinearProfiles)
                 {"ORV_CMYK_linear.icc", "ORV_CMYK_linear", "CMYK", 4, 2}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
-        Bytes bytes = ReadBytes(std::string(ORV_LINEAR_PROFILES_DIR) + "/" + row.file);
+        Bytes bytes = ReadBytes(orv::test::LinearProfilePath(row.file));
         ICCPatcher patcher;
         ASSERT_TRUE(Take(patcher, bytes));
         EXPECT_EQ(patcher.inputSpace(), row.space);
@@ -495,8 +491,10 @@ class RealLut16Profile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        bytes = ReadBytes("/usr/share/color/icc/ghostscript/default_cmyk.icc");
-        ASSERT_FALSE(bytes.empty()) << "install libgs-common (tools/install-packages.sh)";
+        const char* path = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+        ASSERT_TRUE(std::filesystem::exists(path)) << "install libgs-common (tools/install-packages.sh)";
+        bytes = ReadBytes(path);
+        ASSERT_FALSE(bytes.empty()) << path;
         ASSERT_TRUE(Take(patcher, bytes));
     }
 

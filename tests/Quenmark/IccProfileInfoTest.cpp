@@ -3,6 +3,7 @@
 #include "Quenmark/IccProfileInfo.h"
 
 #include "IsolatedFolders.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -21,7 +22,7 @@ using orv::test::ReadFile;
 
 QString Sample(const char* name)
 {
-    return qEnvironmentVariable("ORV_TEST_SOURCE_DIR") + "/samples/icc/" + name;
+    return QString::fromStdString(orv::test::SourcePath(std::string("samples/icc/") + name));
 }
 
 QString Ghostscript(const char* name)

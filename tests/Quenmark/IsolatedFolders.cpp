@@ -1,6 +1,8 @@
 // Per-test folders and settings store for the Quenmark tests.
 #include "IsolatedFolders.h"
 
+#include "TextFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -50,10 +52,7 @@ QString IsolatedFolders::IccFolder() const
 
 QByteArray ReadFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    return QByteArray::fromStdString(ReadText(path.toStdString()));
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)

@@ -34,7 +34,7 @@ private:
     ScopedEnvironment _config;
 };
 
-// The bytes of a file, empty when it cannot be read.
+// The bytes of a file, through ReadText (TextFiles.h): throws when it cannot be read.
 QByteArray ReadFile(const QString& path);
 // Writes the bytes to the file, making its folder; fails the test when that fails.
 void WriteFile(const QString& path, const QByteArray& bytes);

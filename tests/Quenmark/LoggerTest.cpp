@@ -1,6 +1,7 @@
 // The suite's log file, seen as a fresh process sees it (the logger reads its setting
 // once per process): the probe program writes its arguments as messages.
 #include "IsolatedFolders.h"
+#include "TestPaths.h"
 
 #include "Quenmark/PluginSettings.h"
 
@@ -33,7 +34,7 @@ protected:
     {
         QProcess probe;
         probe.setProcessChannelMode(QProcess::ForwardedChannels);
-        probe.start(QStringLiteral(QUENMARK_LOGGER_PROBE), messages);
+        probe.start(QString::fromStdString(orv::test::ProgramPath("QuenmarkLoggerProbe")), messages);
         ASSERT_TRUE(probe.waitForFinished(30000)) << probe.errorString().toStdString();
         ASSERT_EQ(probe.exitStatus(), QProcess::NormalExit);
         ASSERT_EQ(probe.exitCode(), 0);

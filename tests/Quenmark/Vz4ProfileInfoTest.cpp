@@ -3,6 +3,7 @@
 #include "Quenmark/Vz4ProfileInfo.h"
 
 #include "IsolatedFolders.h"
+#include "TestPaths.h"
 #include "Vz4xFixture.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +26,12 @@ const QString kSrgb = "sRGB built-in";
 
 QString SampleProfile(const QString& name)
 {
-    return qEnvironmentVariable("ORV_TEST_SOURCE_DIR") + "/samples/profiles/" + name;
+    return QString::fromStdString(orv::test::SourcePath("samples/profiles/" + name.toStdString()));
 }
 
 QByteArray SampleIcc(const char* name)
 {
-    return ReadFile(qEnvironmentVariable("ORV_TEST_SOURCE_DIR") + "/samples/icc/" + name);
+    return ReadFile(QString::fromStdString(orv::test::SourcePath(std::string("samples/icc/") + name)));
 }
 
 enum Predicate { None, RgbToCmyk, CmykToCmyk, Reseparation, CmykToRgb, Tessav };

@@ -40,7 +40,7 @@ TEST_F(OrvHostFilterTest, WritesTheConvertedImageWithTheTargetProfile)
         FillSpread(document, 0);
         WriteTiffDocument(document, input);
 
-        const ProgramResult result = RunProgram(ORV_HOST_PROGRAM, {"filter", "--profile", SampleProfile(c.profile),
+        const ProgramResult result = RunProgram(ProgramPath("orv-host"), {"filter", "--profile", SampleProfile(c.profile),
                                                                    "--case", c.conversion, input, output});
         ASSERT_EQ(result.exitCode, 0) << result.errors;
         const Document converted = Host::ReadTiffDocument(output);
@@ -65,7 +65,7 @@ TEST_F(OrvHostFilterTest, ProfileFailureWritesNothing)
     WriteTiffDocument(document, input);
     orv::test::WriteText(folder.File("broken.vz4x"), "no conversion profile");
     const ProgramResult result =
-        RunProgram(ORV_HOST_PROGRAM, {"filter", "--profile", folder.File("broken.vz4x"), input, output});
+        RunProgram(ProgramPath("orv-host"), {"filter", "--profile", folder.File("broken.vz4x"), input, output});
     EXPECT_EQ(result.exitCode, 5);
     EXPECT_NE(result.errors.find("the filter failed: Profile could not be loaded"), std::string::npos) << result.errors;
     EXPECT_FALSE(std::filesystem::exists(output));

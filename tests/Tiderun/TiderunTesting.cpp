@@ -2,6 +2,7 @@
 #include "TiderunTesting.h"
 
 #include "TemporaryFolder.h"
+#include "Tiderun/CommandCodes.h"
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -45,38 +46,40 @@ Host::FilterModule& TiderunTest::Module()
 Descriptor ConversionDescriptor(const std::string& profilePath, FourCharID conversion)
 {
     Descriptor descriptor;
-    descriptor.PutEnumerated(FOUR_CHAR_ID("Cmd "), FOUR_CHAR_ID("TCmd"), FOUR_CHAR_ID("Writ"));
-    descriptor.PutEnumerated(FOUR_CHAR_ID("CoMo"), FOUR_CHAR_ID("TCvM"), FOUR_CHAR_ID("gCvn"));
-    descriptor.PutString(FOUR_CHAR_ID("Ppth"), SourcePath("samples/profiles"));
-    descriptor.PutString(FOUR_CHAR_ID("Pfnm"), profilePath);
-    descriptor.PutEnumerated(FOUR_CHAR_ID("Conc"), FOUR_CHAR_ID("TCnC"), conversion);
+    descriptor.PutEnumerated(CommandCodes::kCommandKey, CommandCodes::kCommandType, CommandCodes::kWrite);
+    descriptor.PutEnumerated(CommandCodes::kConversionModeKey, CommandCodes::kConversionModeType,
+                             CommandCodes::kConvert);
+    descriptor.PutString(CommandCodes::kProfileFolderKey, SourcePath("samples/profiles"));
+    descriptor.PutString(CommandCodes::kProfilePathKey, profilePath);
+    descriptor.PutEnumerated(CommandCodes::kConversionKey, CommandCodes::kConversionType, conversion);
     return descriptor;
 }
 
 Descriptor InfoDescriptor()
 {
     Descriptor descriptor;
-    descriptor.PutEnumerated(FOUR_CHAR_ID("Cmd "), FOUR_CHAR_ID("TCmd"), FOUR_CHAR_ID("Info"));
+    descriptor.PutEnumerated(CommandCodes::kCommandKey, CommandCodes::kCommandType, CommandCodes::kInfo);
     return descriptor;
 }
 
 Descriptor FirstDotDescriptor(const FirstDotSettings& settings)
 {
     Descriptor descriptor;
-    descriptor.PutEnumerated(FOUR_CHAR_ID("Cmd "), FOUR_CHAR_ID("TCmd"), FOUR_CHAR_ID("Writ"));
-    descriptor.PutEnumerated(FOUR_CHAR_ID("CoMo"), FOUR_CHAR_ID("TCvM"), FOUR_CHAR_ID("gFDA"));
-    descriptor.PutString(FOUR_CHAR_ID("Ppth"), SourcePath("samples/profiles"));
-    descriptor.PutString(FOUR_CHAR_ID("Pfnm"), " ");
-    descriptor.PutEnumerated(FOUR_CHAR_ID("Conc"), FOUR_CHAR_ID("TCnC"), FOUR_CHAR_ID("cC2C"));
-    descriptor.PutFloat(FOUR_CHAR_ID("setK"), settings.black.percent);
-    descriptor.PutBoolean(FOUR_CHAR_ID("maxK"), settings.black.raise);
-    descriptor.PutFloat(FOUR_CHAR_ID("minC"), settings.cyan.percent);
-    descriptor.PutBoolean(FOUR_CHAR_ID("setC"), settings.cyan.raise);
-    descriptor.PutFloat(FOUR_CHAR_ID("minM"), settings.magenta.percent);
-    descriptor.PutBoolean(FOUR_CHAR_ID("setM"), settings.magenta.raise);
-    descriptor.PutFloat(FOUR_CHAR_ID("minY"), settings.yellow.percent);
-    descriptor.PutBoolean(FOUR_CHAR_ID("setY"), settings.yellow.raise);
-    descriptor.PutBoolean(FOUR_CHAR_ID("KPpT"), settings.keepPaper);
+    descriptor.PutEnumerated(CommandCodes::kCommandKey, CommandCodes::kCommandType, CommandCodes::kWrite);
+    descriptor.PutEnumerated(CommandCodes::kConversionModeKey, CommandCodes::kConversionModeType,
+                             CommandCodes::kFirstDotAdjustment);
+    descriptor.PutString(CommandCodes::kProfileFolderKey, SourcePath("samples/profiles"));
+    descriptor.PutString(CommandCodes::kProfilePathKey, " ");
+    descriptor.PutEnumerated(CommandCodes::kConversionKey, CommandCodes::kConversionType, CommandCodes::kCmykToCmyk);
+    descriptor.PutFloat(CommandCodes::kBlackPercentKey, settings.black.percent);
+    descriptor.PutBoolean(CommandCodes::kBlackRaiseKey, settings.black.raise);
+    descriptor.PutFloat(CommandCodes::kCyanPercentKey, settings.cyan.percent);
+    descriptor.PutBoolean(CommandCodes::kCyanRaiseKey, settings.cyan.raise);
+    descriptor.PutFloat(CommandCodes::kMagentaPercentKey, settings.magenta.percent);
+    descriptor.PutBoolean(CommandCodes::kMagentaRaiseKey, settings.magenta.raise);
+    descriptor.PutFloat(CommandCodes::kYellowPercentKey, settings.yellow.percent);
+    descriptor.PutBoolean(CommandCodes::kYellowRaiseKey, settings.yellow.raise);
+    descriptor.PutBoolean(CommandCodes::kKeepPaperKey, settings.keepPaper);
     return descriptor;
 }
 
@@ -100,7 +103,7 @@ Descriptor WithEnumerated(const Descriptor& descriptor, FourCharID key, FourChar
 
 FourCharID ReplyStatus(const FilterRunReport& report)
 {
-    const auto* status = report.reply ? report.reply->Get<Host::Enumerated>(FOUR_CHAR_ID("Rslt")) : nullptr;
+    const auto* status = report.reply ? report.reply->Get<Host::Enumerated>(CommandCodes::kResultKey) : nullptr;
     return status ? status->value : 0;
 }
 
@@ -113,7 +116,7 @@ void MakeProfile(const std::string& path, const std::vector<std::string>& argume
 {
     std::vector<std::string> line{"--output", path};
     line.insert(line.end(), arguments.begin(), arguments.end());
-    const ProgramResult result = RunProgram(VZ4X_MAKE_PROGRAM, line);
+    const ProgramResult result = RunProgram(ProgramPath("vz4x-make"), line);
     if (result.exitCode != 0)
         throw std::runtime_error("vz4x-make cannot write " + path + ": " + result.errors);
 }

@@ -77,6 +77,7 @@ std::string SampleProfile(const std::string& name);
 
 using orv::test::FillSpread;
 using orv::test::ProgramResult;
+using orv::test::ProgramPath;
 using orv::test::ReadBytes;
 using orv::test::ReferenceTransform;
 using orv::test::RunProgram;

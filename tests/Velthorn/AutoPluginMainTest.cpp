@@ -1,7 +1,7 @@
 // The plug-in's entry point, loaded by the stand-in host from the build tree as the host
 // loads it: Qt brought up from the plug-in's own Qt plug-in folder, every message logged
 // and answered, the command object and the application reference kept across reloads.
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
 #include "Host/AutomationPlugin.h"
 #include "HostSDK/HostErrors.h"

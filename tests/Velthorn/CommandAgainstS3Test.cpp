@@ -25,17 +25,13 @@ using orv::Host::ColorMode;
 using orv::Host::Document;
 using orv::test::CommandTest;
 using orv::test::PressDocument;
+using orv::test::ReadText;
 using orv::test::Recorded;
 using orv::test::S3TestServer;
 using orv::test::ScopedEnvironment;
 
 const char kBucket[] = "orv-command";
 const char* const kProfiles[] = {"CMYK2CMYK.vz4x", "RGB2CMYK.vz4x", "CMYK2RGB.vz4x", "Reseparation.vz4x"};
-
-QByteArray ReadFile(const std::string& path)
-{
-    return orv::test::ReadFile(QString::fromStdString(path));
-}
 
 // A loopback port that nothing listens on.
 quint16 ClosedPort()
@@ -117,10 +113,13 @@ public:
     }
 
     static const S3TestServer& Server() { return S3TestServer::Get(); }
-    static QByteArray Uploaded(const char* key) { return Server().Object(QLatin1String(kBucket) + '/' + key); }
-    QByteArray Local(const char* profile) const
+    static std::string Uploaded(const char* key)
     {
-        return ReadFile(catalog.ProfileFile(QString::fromLatin1(profile)).toStdString());
+        return Server().Object(QLatin1String(kBucket) + '/' + key).toStdString();
+    }
+    std::string Local(const char* profile) const
+    {
+        return ReadText(catalog.ProfileFile(QString::fromLatin1(profile)).toStdString());
     }
 };
 
@@ -138,12 +137,12 @@ TEST_F(CommandAgainstS3, AFirstRunSynchronisesDownloadsInstallsAndConverts)
     ExpectBoxes({});
     for (const char* file : {"current_version.txt", "ConversionPluginData.xml", "ProfileAliases.xml"}) {
         SCOPED_TRACE(file);
-        EXPECT_EQ(ReadFile(SupportFile(file)), Uploaded(file)) << "the catalog was synchronised";
+        EXPECT_EQ(ReadText(SupportFile(file)), Uploaded(file)) << "the catalog was synchronised";
     }
     EXPECT_EQ(Local("CMYK2CMYK.vz4x"), Uploaded("CMYK2CMYK.vz4x")) << "the profile of the run was downloaded";
     EXPECT_FALSE(QFileInfo::exists(catalog.ProfileFile(QStringLiteral("RGB2CMYK.vz4x")))) << "and no other";
-    EXPECT_EQ(ReadFile(IccFolder() + "/ORV_Sample_Uncoated.icc"),
-              ReadFile(orv::test::SourcePath("samples/icc/ORV_Sample_Uncoated.icc")))
+    EXPECT_EQ(ReadText(IccFolder() + "/ORV_Sample_Uncoated.icc"),
+              ReadText(orv::test::SourcePath("samples/icc/ORV_Sample_Uncoated.icc")))
         << "its target ICC profile was installed";
 
     const orv::test::ReferenceTransform transform(orv::test::SourcePath("samples/profiles/CMYK2CMYK.vz4x"),

@@ -9,7 +9,7 @@
 #include "ModalBoxes.h"
 #include "ProfileCatalogFixture.h"
 #include "TestPaths.h"
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
 #include "Host/AutomationPlugin.h"
 #include "Host/Descriptor.h"

@@ -1,7 +1,8 @@
 // The command object's installation of the linear ICC profiles from its resources into
 // the user's ICC profile folder: only what is missing, nothing overwritten, no report.
 #include "ConversionAutoPlugIn.h"
-#include "VelthornTestSupport.h"
+#include "TestPaths.h"
+#include "VelthornTesting.h"
 
 #include <filesystem>
 
@@ -12,7 +13,7 @@ using orv::test::WriteText;
 
 std::string Generated(const std::string& name)
 {
-    return ReadText(std::string(ORV_LINEAR_PROFILES_DIR) + "/" + name);
+    return ReadText(orv::test::LinearProfilePath(name));
 }
 
 class CopyMissingIccProfilesTest : public orv::test::HostTest {

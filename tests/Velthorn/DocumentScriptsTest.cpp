@@ -1,7 +1,7 @@
 // The five document scripts as built into the plug-in's script folder, played through
 // PhotoShopHelper on the stand-in host, against the formats of their result files.
 #include "PhotoShopHelper.h"
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
 #include "HostSDK/HostErrors.h"
 

@@ -8,7 +8,7 @@
 // byte.
 #include "ConversionAutoPlugIn.h"
 #include "LayerProcessing.h"
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
 #include "ReferencePlanes.h"
 #include "SampleProfiles.h"

@@ -3,7 +3,7 @@
 // checks, host failures, the restores, and the document-script readers with the real
 // scripts under the host's script runner.
 #include "LayerProcessing.h"
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
 #include "Host/StringIDs.h"
 #include "HostSDK/HostErrors.h"

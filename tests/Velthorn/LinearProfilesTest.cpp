@@ -1,11 +1,12 @@
 // The generated linear ICC profiles: their header and tags as the command needs them, and
 // what Little CMS makes of them (RGB values carried into the C, M, Y planes unchanged).
+#include "TestPaths.h"
+#include "TextFiles.h"
+
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,8 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes ReadProfile(const std::string& name)
 {
-    std::ifstream file(std::string(ORV_LINEAR_PROFILES_DIR) + "/" + name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), {});
+    return orv::test::ReadBytes(orv::test::LinearProfilePath(name));
 }
 
 std::uint32_t U32(const Bytes& b, std::size_t at)

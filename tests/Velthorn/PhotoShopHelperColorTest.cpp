@@ -3,7 +3,7 @@
 // converts with Little CMS.
 #include "ConversionAutoPlugIn.h"
 #include "PhotoShopHelper.h"
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
 #include "Host/StringIDs.h"
 #include "HostSDK/HostErrors.h"
@@ -20,10 +20,10 @@ using orv::Host::CallKind;
 using orv::Host::ColorMode;
 using orv::Host::Descriptor;
 using orv::Host::Document;
-using orv::Host::LoggedCall;
 using orv::Host::TypeIDOf;
 using orv::test::On;
 using orv::test::PixelSelection;
+using orv::test::ExpectPlays;
 using orv::test::PlaysText;
 using orv::test::Target;
 
@@ -57,26 +57,6 @@ Descriptor DeselectDescriptor()
     return descriptor;
 }
 
-// A play: its event, option and descriptor.
-struct ExpectedPlay {
-    DescriptorEventID event;
-    int32_t option;
-    Descriptor descriptor;
-};
-
-void ExpectPlays(const std::vector<LoggedCall>& plays, const std::vector<ExpectedPlay>& expected)
-{
-    ASSERT_EQ(plays.size(), expected.size()) << PlaysText(plays);
-    for (size_t i = 0; i < plays.size(); ++i) {
-        SCOPED_TRACE("play " + std::to_string(i));
-        EXPECT_EQ(plays[i].event, expected[i].event) << plays[i].ToText();
-        EXPECT_EQ(plays[i].playOption, expected[i].option) << plays[i].ToText();
-        ASSERT_TRUE(plays[i].descriptor) << plays[i].ToText();
-        EXPECT_EQ(*plays[i].descriptor, expected[i].descriptor)
-            << "sent " << plays[i].descriptor->ToText() << "\nexpected " << expected[i].descriptor.ToText();
-    }
-}
-
 // The linear ICC profiles are installed in the test's ICC folder, from the plug-in's resources.
 class ColorTest : public orv::test::HostTest {
 protected:
@@ -94,7 +74,7 @@ TEST_F(ColorTest, AssigningAnInstalledProfile)
 {
     Document& document = AddRgb(8);
     EXPECT_EQ(PhotoShopHelper::AssignICCProfile("ORV_RGB_linear", playOptionSilent), 0);
-    ExpectPlays(Plays(), {{TypeIDOf("assignProfile"), playOptionSilent, AssignDescriptor("ORV_RGB_linear")}});
+    ExpectPlays(Plays(), {{TypeIDOf("assignProfile"), AssignDescriptor("ORV_RGB_linear")}});
     ASSERT_TRUE(document.Profile());
     EXPECT_EQ(document.Profile()->name, "ORV_RGB_linear");
     ExpectNoLiveHostObjects("AssignICCProfile");
@@ -105,7 +85,7 @@ TEST_F(ColorTest, AssigningNoProfileLeavesTheDocumentUnmanaged)
     Document& document = AddRgb(8);
     document.Profile() = orv::Host::IccProfile{"Something", {1}};
     EXPECT_EQ(PhotoShopHelper::AssignICCProfile("", playOptionSilent), 0);
-    ExpectPlays(Plays(), {{TypeIDOf("assignProfile"), playOptionSilent, AssignDescriptor("")}});
+    ExpectPlays(Plays(), {{TypeIDOf("assignProfile"), AssignDescriptor("")}});
     EXPECT_FALSE(document.Profile());
     ExpectNoLiveHostObjects("AssignICCProfile");
 }
@@ -115,8 +95,8 @@ TEST_F(ColorTest, AFailedAssignmentIsPlayedOnceMoreAndKeepsTheFirstError)
     Document& document = AddRgb(8);
     workspace.InjectFault({CallKind::Play, TypeIDOf("assignProfile"), -5000, 1});
     EXPECT_EQ(PhotoShopHelper::AssignICCProfile("ORV_RGB_linear", playOptionSilent), -5000);
-    ExpectPlays(Plays(), {{TypeIDOf("assignProfile"), playOptionSilent, AssignDescriptor("ORV_RGB_linear")},
-                          {TypeIDOf("assignProfile"), playOptionDisplayWhenNeeded, AssignDescriptor("ORV_RGB_linear")}});
+    ExpectPlays(Plays(), {{TypeIDOf("assignProfile"), AssignDescriptor("ORV_RGB_linear")},
+                          {TypeIDOf("assignProfile"), AssignDescriptor("ORV_RGB_linear"), playOptionDisplayWhenNeeded}});
     ASSERT_TRUE(document.Profile()) << "the second play assigned it";
     ExpectNoLiveHostObjects("AssignICCProfile");
 
@@ -140,7 +120,7 @@ TEST_F(ColorTest, ConvertingToAProfile)
     ASSERT_EQ(PhotoShopHelper::AssignICCProfile("ORV_RGB_linear", playOptionSilent), 0);
     workspace.ClearLog();
     EXPECT_EQ(PhotoShopHelper::ConvertToProfile("ORV_CMYK_linear"), 0);
-    ExpectPlays(Plays(), {{TypeIDOf("convertToProfile"), playOptionSilent, ConvertDescriptor("ORV_CMYK_linear")}});
+    ExpectPlays(Plays(), {{TypeIDOf("convertToProfile"), ConvertDescriptor("ORV_CMYK_linear")}});
     EXPECT_EQ(document.Mode(), ColorMode::CMYK);
     EXPECT_EQ(document.Profile()->name, "ORV_CMYK_linear");
     ExpectNoLiveHostObjects("ConvertToProfile");
@@ -151,9 +131,9 @@ TEST_F(ColorTest, RgbToCmykDeselectsAssignsAndConverts)
     Document& document = AddRgb(8);
     document.Marquee() = orv::Host::Bounds{0, 0, 1, 1};
     EXPECT_EQ(PhotoShopHelper::ConvertRGB2CMYK(), 0);
-    ExpectPlays(Plays(), {{FOUR_CHAR_ID("setd"), playOptionSilent, DeselectDescriptor()},
-                          {TypeIDOf("assignProfile"), playOptionSilent, AssignDescriptor("ORV_RGB_linear")},
-                          {TypeIDOf("convertToProfile"), playOptionSilent, ConvertDescriptor("ORV_CMYK_linear")}});
+    ExpectPlays(Plays(), {{FOUR_CHAR_ID("setd"), DeselectDescriptor()},
+                          {TypeIDOf("assignProfile"), AssignDescriptor("ORV_RGB_linear")},
+                          {TypeIDOf("convertToProfile"), ConvertDescriptor("ORV_CMYK_linear")}});
     EXPECT_EQ(document.Mode(), ColorMode::CMYK);
     EXPECT_EQ(document.Profile()->name, "ORV_CMYK_linear");
     EXPECT_FALSE(document.Marquee());
@@ -167,8 +147,8 @@ TEST_F(ColorTest, CmykToRgbAssignsAndConvertsAndKeepsTheMarquee)
     document.Marquee() = orv::Host::Bounds{0, 0, 1, 1};
     workspace.ClearLog();
     EXPECT_EQ(PhotoShopHelper::ConvertCMYK2RGB(), 0);
-    ExpectPlays(Plays(), {{TypeIDOf("assignProfile"), playOptionSilent, AssignDescriptor("ORV_CMYK_linear")},
-                          {TypeIDOf("convertToProfile"), playOptionSilent, ConvertDescriptor("ORV_RGB_linear")}});
+    ExpectPlays(Plays(), {{TypeIDOf("assignProfile"), AssignDescriptor("ORV_CMYK_linear")},
+                          {TypeIDOf("convertToProfile"), ConvertDescriptor("ORV_RGB_linear")}});
     EXPECT_EQ(document.Mode(), ColorMode::RGB);
     EXPECT_EQ(document.Profile()->name, "ORV_RGB_linear");
     EXPECT_TRUE(document.Marquee());
@@ -282,13 +262,13 @@ TEST_F(ColorTest, MarqueeSetAndCleared)
     rectangle.PutUnitFloat(FOUR_CHAR_ID("Rght"), FOUR_CHAR_ID("#Pxl"), 3);
     Descriptor select = On(PixelSelection());
     select.PutObject(FOUR_CHAR_ID("T   "), FOUR_CHAR_ID("Rctn"), rectangle);
-    ExpectPlays(Plays(), {{FOUR_CHAR_ID("AddT"), playOptionSilent, select}});
+    ExpectPlays(Plays(), {{FOUR_CHAR_ID("AddT"), select}});
     EXPECT_EQ(document.Marquee(), (orv::Host::Bounds{1, 0, 2, 3}));
     ExpectNoLiveHostObjects("SelectMarquee");
 
     workspace.ClearLog();
     EXPECT_EQ(PhotoShopHelper::DeselectMarquee(), 0);
-    ExpectPlays(Plays(), {{FOUR_CHAR_ID("setd"), playOptionSilent, DeselectDescriptor()}});
+    ExpectPlays(Plays(), {{FOUR_CHAR_ID("setd"), DeselectDescriptor()}});
     EXPECT_FALSE(document.Marquee());
     ExpectNoLiveHostObjects("DeselectMarquee");
 
@@ -318,7 +298,7 @@ TEST_F(ColorTest, SelectingTheCompositeChannel)
         Descriptor expected = On(orv::Host::Reference().Add(orv::Host::ReferencePart::Enumerated(
             FOUR_CHAR_ID("Chnl"), FOUR_CHAR_ID("Chnl"), FOUR_CHAR_ID(row.composite))));
         expected.PutBoolean(FOUR_CHAR_ID("MkVs"), false);
-        ExpectPlays(Plays(), {{FOUR_CHAR_ID("slct"), playOptionSilent, expected}});
+        ExpectPlays(Plays(), {{FOUR_CHAR_ID("slct"), expected}});
         for (const auto& channel : document.Channels())
             EXPECT_TRUE(channel.targeted) << channel.name;
         ExpectNoLiveHostObjects("SelectAllNativeImageChannels");
@@ -350,7 +330,7 @@ TEST_F(ColorTest, ExportingTheDocumentsProfile)
     options.PutString(FOUR_CHAR_ID("iccE"), "Exported");
     Descriptor expected;
     expected.PutObject(FOUR_CHAR_ID("Usng"), FOUR_CHAR_ID("EICC"), options);
-    ExpectPlays(Plays(), {{FOUR_CHAR_ID("Expr"), playOptionSilent, expected}});
+    ExpectPlays(Plays(), {{FOUR_CHAR_ID("Expr"), expected}});
     EXPECT_TRUE(std::filesystem::exists(IccFolder() + "/Exported.icc"));
     ExpectNoLiveHostObjects("ExportIccProfile");
 }
@@ -406,9 +386,8 @@ TEST_F(ColorTest, ProofPreviewOfTheTargetProfile)
         SCOPED_TRACE(row.proofed + (row.paperWhite ? " with paper white" : ""));
         workspace.ClearLog();
         EXPECT_EQ(PhotoShopHelper::ExecuteProofPreview(row.name, row.paperWhite), 0);
-        ExpectPlays(Plays(), {{TypeIDOf("proofSetup"), playOptionSilent, ProofProfile(row.proofed)},
-                              {TypeIDOf("proofSetup"), playOptionSilent,
-                               ProofParameters(true, nullptr, false, row.paperWhite, true)}});
+        ExpectPlays(Plays(), {{TypeIDOf("proofSetup"), ProofProfile(row.proofed)},
+                              {TypeIDOf("proofSetup"), ProofParameters(true, nullptr, false, row.paperWhite, true)}});
         EXPECT_EQ(*document.ProofSetup().Get<std::string>(TypeIDOf("profile")), row.proofed);
         EXPECT_EQ(*document.ProofSetup().Get<bool>(TypeIDOf("paperWhite")), row.paperWhite);
         ExpectNoLiveHostObjects("ExecuteProofPreview");
@@ -454,7 +433,7 @@ TEST_F(ColorTest, CustomProofParameters)
         EXPECT_EQ(PhotoShopHelper::SetCustomProofParameters(row.preserve, row.paperWhite, row.inkBlack,
                                                             static_cast<RenderingIntent>(row.intent), row.compensation),
                   0);
-        ExpectPlays(Plays(), {{TypeIDOf("proofSetup"), playOptionSilent, row.expected}});
+        ExpectPlays(Plays(), {{TypeIDOf("proofSetup"), row.expected}});
         ExpectNoLiveHostObjects(row.name);
     }
 }

@@ -5,7 +5,7 @@
 #include "FailingSuites.h"
 #include "HostSuites.h"
 #include "PhotoShopHelper.h"
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
 #include "HostCommon/PIUSuites.h"
 

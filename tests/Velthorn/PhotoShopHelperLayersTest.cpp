@@ -2,7 +2,7 @@
 // and descriptors that reach the stand-in host, what they do to the document, and the
 // selection found directly and through its effect on visibility.
 #include "PhotoShopHelper.h"
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
 #include "Host/StringIDs.h"
 #include "HostSDK/HostErrors.h"
@@ -15,11 +15,12 @@ using orv::Host::CallKind;
 using orv::Host::ColorMode;
 using orv::Host::Descriptor;
 using orv::Host::Document;
-using orv::Host::LoggedCall;
 using orv::Host::TypeIDOf;
 using orv::test::LayerAt;
 using orv::test::On;
 using orv::test::OnList;
+using orv::test::ExpectedPlay;
+using orv::test::ExpectPlays;
 using orv::test::PlaysText;
 using orv::test::Target;
 
@@ -40,23 +41,6 @@ Descriptor SelectDescriptor(uint32_t index, const char* modifier)
         descriptor.PutEnumerated(TypeIDOf("selectionModifier"), TypeIDOf("selectionModifierType"), TypeIDOf(modifier));
     descriptor.PutBoolean(FOUR_CHAR_ID("MkVs"), false);
     return descriptor;
-}
-
-struct ExpectedPlay {
-    DescriptorEventID event;
-    Descriptor descriptor;
-};
-
-void ExpectPlays(const std::vector<LoggedCall>& plays, const std::vector<ExpectedPlay>& expected)
-{
-    ASSERT_EQ(plays.size(), expected.size()) << PlaysText(plays);
-    for (size_t i = 0; i < plays.size(); ++i) {
-        EXPECT_EQ(plays[i].event, expected[i].event) << plays[i].ToText();
-        EXPECT_EQ(plays[i].playOption, playOptionSilent) << plays[i].ToText();
-        ASSERT_TRUE(plays[i].descriptor) << plays[i].ToText();
-        EXPECT_EQ(*plays[i].descriptor, expected[i].descriptor)
-            << "sent " << plays[i].descriptor->ToText() << "\nexpected " << expected[i].descriptor.ToText();
-    }
 }
 
 class LayersTest : public orv::test::HostTest {

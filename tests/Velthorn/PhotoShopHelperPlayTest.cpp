@@ -1,7 +1,7 @@
 // The conversion filter command, the script event and the document operations of
 // PhotoShopHelper on the stand-in host, with a stand-in filter whose reply each test sets.
 #include "PhotoShopHelper.h"
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
 #include "Host/StringIDs.h"
 #include "HostSDK/HostErrors.h"
@@ -15,23 +15,13 @@ using orv::Host::CallKind;
 using orv::Host::ColorMode;
 using orv::Host::Descriptor;
 using orv::Host::Document;
-using orv::Host::LoggedCall;
 using orv::Host::TypeIDOf;
 using orv::test::On;
+using orv::test::ExpectPlays;
 using orv::test::PlaysText;
 using orv::test::ScopedEnvironment;
 
 const char kFilterEvent[] = "2F338AD2-8096-4D2C-9015-AB2F0BB531BF";
-
-void ExpectOnePlay(const std::vector<LoggedCall>& plays, DescriptorEventID event, const Descriptor& expected)
-{
-    ASSERT_EQ(plays.size(), 1u) << PlaysText(plays);
-    EXPECT_EQ(plays[0].event, event) << plays[0].ToText();
-    EXPECT_EQ(plays[0].playOption, playOptionSilent) << plays[0].ToText();
-    ASSERT_TRUE(plays[0].descriptor) << plays[0].ToText();
-    EXPECT_EQ(*plays[0].descriptor, expected) << "sent " << plays[0].descriptor->ToText() << "\nexpected "
-                                              << expected.ToText();
-}
 
 // A CMYK document with a layer the filter may work on; the stand-in filter answers the
 // conversion filter command.
@@ -81,8 +71,8 @@ TEST_F(PlayTest, ConversionFilterCommandOfEveryModeAndCase)
         EXPECT_EQ(PhotoShopHelper::ExecuteConversionFilter(static_cast<ConversionMode>(row.mode), row.conversionCase,
                                                            profile),
                   0);
-        ExpectOnePlay(Plays(), TypeIDOf(kFilterEvent),
-                      ConversionDescriptor(row.modeCode, path.toStdString(), row.caseCode));
+        ExpectPlays(Plays(),
+                    {{TypeIDOf(kFilterEvent), ConversionDescriptor(row.modeCode, path.toStdString(), row.caseCode)}});
         ExpectNoLiveHostObjects("ExecuteConversionFilter");
     }
     EXPECT_EQ(workspace.FilterRuns().size(), std::size(rows));
@@ -113,7 +103,7 @@ TEST_F(PlayTest, FirstDotAdjustmentAlwaysSendsABlankProfileAndCmykToCmyk)
     expected.PutFloat(FOUR_CHAR_ID("minY"), 3.75);
     expected.PutBoolean(FOUR_CHAR_ID("setY"), false);
     expected.PutBoolean(FOUR_CHAR_ID("KPpT"), true);
-    ExpectOnePlay(Plays(), TypeIDOf(kFilterEvent), expected);
+    ExpectPlays(Plays(), {{TypeIDOf(kFilterEvent), expected}});
     ExpectNoLiveHostObjects("ExecuteConversionFilter");
 }
 
@@ -131,7 +121,7 @@ TEST_F(PlayTest, FilterCheckIsFalseOnlyForErrC)
         const ScopedEnvironment reply("ORV_TEST_FILTER_REPLY", row.reply);
         workspace.ClearLog();
         EXPECT_EQ(PhotoShopHelper::ExecuteConversionFilterCheck(), row.answer);
-        ExpectOnePlay(Plays(), TypeIDOf(kFilterEvent), expected);
+        ExpectPlays(Plays(), {{TypeIDOf(kFilterEvent), expected}});
         ExpectNoLiveHostObjects("ExecuteConversionFilterCheck");
     }
 }
@@ -166,7 +156,7 @@ TEST_F(PlayTest, ScriptEventWithTheScriptsAlias)
     Descriptor expected;
     expected.PutAlias(FOUR_CHAR_ID("jsCt"), script);
     expected.PutString(FOUR_CHAR_ID("jsMs"), "undefined");
-    ExpectOnePlay(Plays(), TypeIDOf("AdobeScriptAutomation Scripts"), expected);
+    ExpectPlays(Plays(), {{TypeIDOf("AdobeScriptAutomation Scripts"), expected}});
     EXPECT_EQ(orv::test::ReadText(SupportFile("Mark.txt")), "ran") << "the script ran before the play returned";
     ExpectNoLiveHostObjects("PlayAdobeScript");
 
@@ -180,7 +170,7 @@ TEST_F(PlayTest, DuplicatingTheDocument)
     Descriptor expected = On(orv::Host::Reference().Add(
         orv::Host::ReferencePart::Enumerated(FOUR_CHAR_ID("Dcmn"), FOUR_CHAR_ID("Ordn"), FOUR_CHAR_ID("Frst"))));
     expected.PutString(FOUR_CHAR_ID("Nm  "), "Copy of sheet");
-    ExpectOnePlay(Plays(), FOUR_CHAR_ID("Dplc"), expected);
+    ExpectPlays(Plays(), {{FOUR_CHAR_ID("Dplc"), expected}});
     ASSERT_EQ(workspace.Documents().size(), 2u);
     EXPECT_EQ(workspace.ActiveDocument()->Title(), "Copy of sheet");
     ExpectNoLiveHostObjects("DuplicateDocument");
@@ -192,7 +182,7 @@ TEST_F(PlayTest, CroppingToTheMarquee)
     EXPECT_EQ(PhotoShopHelper::CropImage(), 0);
     Descriptor expected;
     expected.PutBoolean(FOUR_CHAR_ID("Dlt "), true);
-    ExpectOnePlay(Plays(), FOUR_CHAR_ID("Crop"), expected);
+    ExpectPlays(Plays(), {{FOUR_CHAR_ID("Crop"), expected}});
     EXPECT_EQ(document->Width(), 3);
     EXPECT_EQ(document->Height(), 2);
     ExpectNoLiveHostObjects("CropImage");
@@ -210,7 +200,7 @@ TEST_F(PlayTest, SavingACopyAndOpeningIt)
     expected.PutInteger(FOUR_CHAR_ID("DocI"), id);
     expected.PutBoolean(FOUR_CHAR_ID("Cpy "), true);
     expected.PutEnumerated(TypeIDOf("saveStage"), TypeIDOf("saveStageType"), TypeIDOf("saveBegin"));
-    ExpectOnePlay(Plays(), FOUR_CHAR_ID("save"), expected);
+    ExpectPlays(Plays(), {{FOUR_CHAR_ID("save"), expected}});
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(workspace.FindDocument(id)->FilePath(), "") << "a copy leaves the document where it was";
     ExpectNoLiveHostObjects("SaveImageAs");
@@ -219,7 +209,7 @@ TEST_F(PlayTest, SavingACopyAndOpeningIt)
     EXPECT_EQ(PhotoShopHelper::OpenDocument(path), 0);
     Descriptor open;
     open.PutAlias(FOUR_CHAR_ID("null"), path);
-    ExpectOnePlay(Plays(), FOUR_CHAR_ID("Opn "), open);
+    ExpectPlays(Plays(), {{FOUR_CHAR_ID("Opn "), open}});
     EXPECT_EQ(workspace.ActiveDocument()->FilePath(), path);
     ExpectNoLiveHostObjects("OpenDocument");
 }

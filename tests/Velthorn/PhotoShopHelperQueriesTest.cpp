@@ -1,7 +1,7 @@
 // The document queries of PhotoShopHelper on the stand-in host: layer count, kinds,
 // background, visibility, channels, document information and title, with host failures.
 #include "PhotoShopHelper.h"
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
 #include "Host/StringIDs.h"
 #include "HostSDK/HostErrors.h"

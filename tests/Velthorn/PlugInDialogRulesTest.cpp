@@ -29,8 +29,8 @@
 #include <functional>
 #include <string>
 
-using orv::test::ClickGroupCheck;
-using orv::test::ClickIndicator;
+using orv::Clicks::ClickGroupCheck;
+using orv::Clicks::ClickIndicator;
 using orv::test::Coated;
 using orv::test::Entries;
 using orv::test::Find;

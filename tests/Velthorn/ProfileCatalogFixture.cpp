@@ -2,6 +2,7 @@
 #include "ProfileCatalogFixture.h"
 
 #include "IsolatedFolders.h"
+#include "TestPaths.h"
 
 #include "Quenmark/Vz4ProfileInfo.h"
 
@@ -78,7 +79,7 @@ QByteArray CatalogDocument(const QList<CatalogEntryText>& entries, const QString
 
 QString SampleProfilePath(const QString& sample)
 {
-    return QStringLiteral(VELTHORN_SAMPLE_PROFILES_DIR "/") + sample;
+    return QString::fromStdString(SourcePath("samples/profiles/" + sample.toStdString()));
 }
 
 CatalogEntryText SampleEntry(const QString& sample, const QString& fileName)

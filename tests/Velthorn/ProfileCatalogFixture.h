@@ -64,6 +64,7 @@ public:
     // "CustomPluginData.xml".
     void WriteCustomCatalog(const QList<CatalogEntryText>& entries);
     void WriteSupportFile(const QString& name, const QByteArray& content);
+    // Throws when there is no such file.
     QByteArray ReadSupportFile(const QString& name) const;
 
 private:

@@ -69,8 +69,8 @@ protected:
     // custom catalog, the file must be as it was before the load, or still missing.
     void LoadAndExpect(const Expected& expected)
     {
-        const QByteArray customBefore = files.ReadSupportFile(kCustomCatalog);
         const bool customExisted = QFileInfo::exists(files.SupportFile(kCustomCatalog));
+        const QByteArray customBefore = customExisted ? files.ReadSupportFile(kCustomCatalog) : QByteArray();
         QStringList supportFilesAfter = SupportFiles();
         if (expected.customCatalog && !customExisted) {
             supportFilesAfter << kCustomCatalog;
@@ -92,8 +92,10 @@ protected:
                       CatalogDocument(*expected.customCatalog).toStdString());
         } else {
             EXPECT_EQ(QFileInfo::exists(files.SupportFile(kCustomCatalog)), customExisted);
-            EXPECT_EQ(files.ReadSupportFile(kCustomCatalog).toStdString(), customBefore.toStdString())
-                << "the custom catalog was rewritten";
+            if (customExisted) {
+                EXPECT_EQ(files.ReadSupportFile(kCustomCatalog).toStdString(), customBefore.toStdString())
+                    << "the custom catalog was rewritten";
+            }
         }
         EXPECT_EQ(SupportFiles(), supportFilesAfter) << "the load left files in the support folder";
     }

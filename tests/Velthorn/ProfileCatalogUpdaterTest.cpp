@@ -109,13 +109,17 @@ TEST_F(ProfileCatalogUpdaterTest, SwitchedOffItSucceedsOnlyWhenNothingIsDue)
         SetModified(files.SupportFile(kStamp), QDateTime::currentDateTime().addDays(-2));
         if (row.missing)
             QFile::remove(files.SupportFile(QString::fromUtf8(row.missing)));
-        const QByteArray catalogBefore = files.ReadSupportFile(kVendorCatalog);
+        const bool catalogExisted = QFileInfo::exists(files.SupportFile(kVendorCatalog));
+        const QByteArray catalogBefore = catalogExisted ? files.ReadSupportFile(kVendorCatalog) : QByteArray();
         PluginSettings().setValue(QStringLiteral("UseOnLine"), false);
 
         const Outcome outcome = Synchronize();
         EXPECT_EQ(outcome.result, row.result);
         EXPECT_EQ(outcome.changes, 0);
-        EXPECT_EQ(files.ReadSupportFile(kVendorCatalog), catalogBefore);
+        EXPECT_EQ(QFileInfo::exists(files.SupportFile(kVendorCatalog)), catalogExisted);
+        if (catalogExisted) {
+            EXPECT_EQ(files.ReadSupportFile(kVendorCatalog), catalogBefore);
+        }
         EXPECT_TRUE(DownloadLines().isEmpty());
         for (const QString& name : {kStamp, kVendorCatalog, kAliases})
             QFile::remove(files.SupportFile(name));

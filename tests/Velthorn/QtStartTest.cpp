@@ -1,6 +1,7 @@
 // Qt comes up inside the stand-in host from the plug-in's own Qt plug-in folder alone, in
 // a process of its own, for the build tree and for the installed layout.
-#include "VelthornTestSupport.h"
+#include "TestPaths.h"
+#include "VelthornTesting.h"
 
 #include <filesystem>
 #include <sstream>
@@ -14,7 +15,7 @@ void ExpectQtStartsFrom(const fs::path& layout)
 {
     ASSERT_EQ(std::getenv("QT_QPA_PLATFORM_PLUGIN_PATH"), nullptr);
     ASSERT_EQ(std::getenv("QT_PLUGIN_PATH"), nullptr);
-    const auto probe = orv::test::RunProgram(VELTHORN_QT_START_PROBE, {(layout / "lib").string()});
+    const auto probe = orv::test::RunProgram(orv::test::ProgramPath("VelthornQtStartProbe"), {(layout / "lib").string()});
     ASSERT_EQ(probe.exitCode, 0) << probe.output << probe.errors;
     EXPECT_NE(probe.output.find("widget application: yes\n"), std::string::npos) << probe.output;
     EXPECT_NE(probe.output.find("platform: offscreen\n"), std::string::npos) << probe.output;

@@ -6,6 +6,7 @@
 #include "HostCommon/FilterRects.h"
 #include "HostSDK/ActionDescriptorSuite.h"
 #include "HostSDK/FilterRecord.h"
+#include "Tiderun/CommandCodes.h"
 
 #include <cstdlib>
 #include <string>
@@ -21,7 +22,8 @@ HostError WriteReply(FilterRecord* record)
     if (const HostError error = suite->Make(&reply))
         return error;
     HostHandle handle = nullptr;
-    HostError error = suite->PutEnumerated(reply, FOUR_CHAR_ID("Rslt"), FOUR_CHAR_ID("TRsl"), FOUR_CHAR_ID(code.c_str()));
+    HostError error =
+        suite->PutEnumerated(reply, CommandCodes::kResultKey, CommandCodes::kResultType, FOUR_CHAR_ID(code.c_str()));
     if (!error)
         error = suite->AsHandle(reply, &handle);
     suite->Free(reply);

@@ -2,8 +2,9 @@
 // own inside the host, as it must in the real one, and finds Qt's plug-ins by itself, so
 // no Qt plug-in path comes from outside. The logger is made once per process: the
 // process gets one support folder and settings store, and its log is switched on.
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
+#include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 
 #include "Quenmark/Logger.h"
@@ -33,13 +34,14 @@ int main(int argc, char** argv)
     for (const char* folder : {"home", "support", "config", "runtime"})
         std::filesystem::create_directories(process.Path() / folder);
     std::filesystem::permissions(process.Path() / "runtime", std::filesystem::perms::owner_all);
-    setenv("HOME", process.File("home").c_str(), 1);
-    setenv("ORV_SUPPORT_DIR", process.File("support").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", process.File("config").c_str(), 1);
+    const orv::test::ScopedEnvironment home("HOME", process.File("home").c_str());
+    const orv::test::ScopedEnvironment support("ORV_SUPPORT_DIR", process.File("support").c_str());
+    const orv::test::ScopedEnvironment config("XDG_CONFIG_HOME", process.File("config").c_str());
+    const orv::test::ScopedEnvironment platformPlugins("QT_QPA_PLATFORM_PLUGIN_PATH", nullptr);
+    const orv::test::ScopedEnvironment qtPlugins("QT_PLUGIN_PATH", nullptr);
+    // Defaults: a runtime folder or platform given from outside is kept.
     setenv("XDG_RUNTIME_DIR", process.File("runtime").c_str(), 0);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    unsetenv("QT_QPA_PLATFORM_PLUGIN_PATH");
-    unsetenv("QT_PLUGIN_PATH");
 
     PluginSettings().setValue(QStringLiteral("EnableLogging"), true);
     Logger::WriteToLog(QStringLiteral("Velthorn tests start"));

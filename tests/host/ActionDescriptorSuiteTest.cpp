@@ -3,13 +3,15 @@
 // keys, wrong key types and buffers that are too small.
 #include "HostSDK/ActionDescriptorSuite.h"
 #include "HostSDK/HostErrors.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 
 #include <cstring>
 #include <functional>
 
 namespace orv::Host {
 namespace {
+
+using orv::test::HostTest;
 
 constexpr DescriptorKeyID kEnum = FOUR_CHAR_ID("Cmd ");
 constexpr DescriptorKeyID kText = FOUR_CHAR_ID("Pfnm");

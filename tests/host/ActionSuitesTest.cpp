@@ -19,13 +19,15 @@
 #include "HostSDK/PropertySuite.h"
 #include "HostSDK/UIHooksSuite.h"
 #include "HostSDK/ZStringSuite.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 
 #include <cstring>
 #include <functional>
 
 namespace orv::Host {
 namespace {
+
+using orv::test::HostTest;
 
 class ActionSuitesTest : public HostTest {
 protected:

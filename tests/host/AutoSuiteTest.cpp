@@ -3,10 +3,12 @@
 #include "HostCommon/AutoSuite.h"
 #include "HostSDK/ActionDescriptorSuite.h"
 #include "HostSDK/HostErrors.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 
 namespace orv::Host {
 namespace {
+
+using orv::test::HostTest;
 
 using AutoSuiteTest = HostTest;
 

@@ -6,19 +6,24 @@
 #include "Host/Workspace.h"
 #include "HostSDK/ActionControlSuite.h"
 #include "HostSDK/HostErrors.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 
 #include <filesystem>
 
 namespace orv::Host {
 namespace {
 
+using orv::test::HostEnvironment;
+using orv::test::HostTest;
+using orv::test::ReadText;
+using orv::test::WriteText;
+
 class AutomationPluginTest : public HostTest {
 protected:
     AutomationPluginTest()
     {
-        environment.InstallProfile(LinearProfile("ORV_RGB_linear.icc"));
-        environment.InstallProfile(LinearProfile("ORV_CMYK_linear.icc"));
+        environment.InstallProfile(orv::test::LinearProfilePath("ORV_RGB_linear.icc"));
+        environment.InstallProfile(orv::test::LinearProfilePath("ORV_CMYK_linear.icc"));
         Document flat(ColorMode::RGB, 8, 4, 4, 10);
         flat.SetTitle("Flat");
         workspace.AddDocument(std::move(flat));

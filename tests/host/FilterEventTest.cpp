@@ -5,13 +5,19 @@
 #include "Host/StringIDs.h"
 #include "Host/Workspace.h"
 #include "HostSDK/HostErrors.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
+#include "Tiderun/CommandCodes.h"
 
 #include <functional>
 #include <optional>
 
 namespace orv::Host {
 namespace {
+
+using orv::test::FillPattern;
+using orv::test::HostEnvironment;
+using orv::test::HostTest;
+using orv::test::TestFilterAction;
 
 class FilterEventTest : public HostTest {
 protected:
@@ -21,7 +27,7 @@ protected:
     {
         const Descriptor parameters = TestFilterAction(action);
         std::optional<Descriptor> reply;
-        return workspace.Play(TypeIDOf("2F338AD2-8096-4D2C-9015-AB2F0BB531BF"), &parameters, 2, reply);
+        return workspace.Play(TypeIDOf(CommandCodes::kConversionFilterEvent), &parameters, 2, reply);
     }
 
     // Background 0 and one pixel layer 1, the target.
@@ -122,7 +128,7 @@ TEST_F(FilterEventTest, RunsOnLayersInTurnWithoutCarryingOneIntoTheNext)
 // planes that nothing wrote stay shared with it.
 TEST_F(FilterEventTest, AFailedRunIsUndoneExactlyAfterItsWrites)
 {
-    const DescriptorEventID filterEvent = TypeIDOf("2F338AD2-8096-4D2C-9015-AB2F0BB531BF");
+    const DescriptorEventID filterEvent = TypeIDOf(CommandCodes::kConversionFilterEvent);
     struct Case {
         const char* what;
         std::optional<Bounds> marquee;

@@ -5,7 +5,7 @@
 #include "Host/FilterModule.h"
 #include "Host/FilterRunner.h"
 #include "HostSDK/HostErrors.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,10 @@
 
 namespace orv::Host {
 namespace {
+
+using orv::test::FillPattern;
+using orv::test::HostTest;
+using orv::test::TestFilterAction;
 
 // Inside the rectangle every sample of the planes is inverted against the host's maximum;
 // every other sample is as it was.

@@ -2,7 +2,7 @@
 // place; inside a folder, no file opens through a symbolic link or "..", so a file that is
 // swapped for a link after it was checked is refused.
 #include "Host/InputFile.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 #include "TemporaryFolder.h"
 
 #include <sys/stat.h>
@@ -11,6 +11,8 @@
 
 namespace orv::Host {
 namespace {
+
+using orv::test::WriteText;
 
 namespace fs = std::filesystem;
 

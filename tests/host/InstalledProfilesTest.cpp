@@ -4,10 +4,14 @@
 #include "Host/StringIDs.h"
 #include "Host/Workspace.h"
 #include "HostSDK/HostErrors.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 
 namespace orv::Host {
 namespace {
+
+using orv::test::CmykProfileBytes;
+using orv::test::HostEnvironment;
+using orv::test::HostTest;
 
 class InstalledProfilesTest : public HostTest {
 protected:

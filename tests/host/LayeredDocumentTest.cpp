@@ -6,7 +6,7 @@
 // whole or not at all when a rename fails or the process is killed at any step of it.
 #include "Host/LayeredDocument.h"
 #include "Host/OutputLock.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 #include "RenameFaults.h"
 #include "TemporaryFolder.h"
 #include "TiffFile.h"
@@ -25,6 +25,15 @@
 
 namespace orv::Host {
 namespace {
+
+using orv::test::CmykProfileBytes;
+using orv::test::FillPattern;
+using orv::test::RawTiff;
+using orv::test::ReadText;
+using orv::test::SpreadTiff;
+using orv::test::SrgbProfileBytes;
+using orv::test::WriteRawTiff;
+using orv::test::WriteText;
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 // the catalog, downloads the profile it converts with, installs its target ICC profile
 // and converts, reading the secret key from a key file as the downloader does; a run that
 // the server refuses says what the server answered.
-#include "OrvHostConvertSupport.h"
+#include "OrvHostConvertTesting.h"
 
 #include "S3TestServer.h"
 #include "SampleProfiles.h"
@@ -13,6 +13,11 @@
 
 namespace orv::Host {
 namespace {
+
+using orv::test::ExpectConvertedLayeredSample;
+using orv::test::LayeredSample;
+using orv::test::OrvHostConvert;
+using orv::test::ProgramResult;
 
 namespace fs = std::filesystem;
 

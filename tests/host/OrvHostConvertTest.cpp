@@ -9,7 +9,7 @@
 // limit by what they declare; one run at a time on an output, nothing left by a file-size
 // limit; texts of the document printed escaped; help and version; About; the log on a
 // terminal; a named support folder.
-#include "OrvHostConvertSupport.h"
+#include "OrvHostConvertTesting.h"
 
 #include "Host/Descriptor.h"
 #include "Host/LayeredDocument.h"
@@ -36,9 +36,33 @@
 namespace orv::Host {
 namespace {
 
+using orv::test::Describe;
+using orv::test::ExpectConvertedLayeredSample;
+using orv::test::ExpectSameFlags;
+using orv::test::FreePort;
+using orv::test::LayeredSample;
+using orv::test::LayersDocument;
+using orv::test::OrvHostConvert;
+using orv::test::ProgramResult;
+using orv::test::RawFields;
+using orv::test::RawTiff;
+using orv::test::ReadRawFields;
+using orv::test::ReadRawSamples;
+using orv::test::ReferenceConversion;
+using orv::test::SampleForm;
+using orv::test::SampleProfile;
+using orv::test::SilentPort;
+using orv::test::SpreadTiff;
+using orv::test::TerminalLines;
+using orv::test::TiledConversionForms;
+using orv::test::VncKeyboard;
+using orv::test::WriteRawTiff;
+using orv::test::WriteStripedAndTiled;
+
 namespace fs = std::filesystem;
 
 using orv::test::PlaneDifference;
+using orv::test::ProgramPath;
 using orv::test::ReadText;
 using orv::test::ScopedEnvironment;
 using orv::test::SourcePath;
@@ -610,7 +634,7 @@ TEST_F(OrvHostConvert, HelpAndVersionSayWhatItTakes)
     EXPECT_EQ(help.output.find(":FILE"), std::string::npos) << help.output;
     EXPECT_EQ(help.output.find(":DIR"), std::string::npos) << help.output;
 
-    const ProgramResult version = orv::test::RunProgram(ORV_HOST_PROGRAM, {"--version"});
+    const ProgramResult version = orv::test::RunProgram(ProgramPath("orv-host"), {"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.output, "orv-host " ORV_HOST_VERSION "\n");
 }
@@ -639,7 +663,7 @@ TEST_F(OrvHostConvert, ASignalRemovesTheRunsFoldersAndOutput)
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         const std::vector<std::string> before = Names("");
-        orv::test::RunningProgram run(ORV_HOST_PROGRAM,
+        orv::test::RunningProgram run(ProgramPath("orv-host"),
                                       {"convert", "--bucket-url", "http://orv-none.s3.eu-west-1.amazonaws.com",
                                        "--access-key-id", "AKID", "--profile", "CMYK2CMYK.vz4x", Path("in.json"),
                                        Path("out.json")});
@@ -781,7 +805,7 @@ TEST_F(OrvHostConvert, ALimitOnFileSizesLeavesNoFiles)
     const std::vector<std::string> before = Names("");
     // 4 MiB, above every file the run writes besides its output.
     const ProgramResult run = orv::test::RunProgram(
-        "/bin/sh", {"-c", "ulimit -f 8192 && exec \"$0\" \"$@\"", ORV_HOST_PROGRAM, "convert", "--offline", "--profile",
+        "/bin/sh", {"-c", "ulimit -f 8192 && exec \"$0\" \"$@\"", ProgramPath("orv-host"), "convert", "--offline", "--profile",
                     "CMYK2CMYK.vz4x", Path("in.tif"), Path("out.tif")});
     EXPECT_EQ(run.exitCode, 4) << Printed(run);
     EXPECT_NE(run.errors.find(Path("out.tif") + ": cannot write"), std::string::npos) << run.errors;
@@ -996,7 +1020,7 @@ TEST_F(OrvHostConvert, SaysThatTheUserCancelledTheDialog)
     const uint16_t port = FreePort();
     const std::string platform = "vnc:size=1024x768:port=" + std::to_string(port);
     const ScopedEnvironment display("QT_QPA_PLATFORM", platform.c_str());
-    orv::test::RunningProgram run(ORV_HOST_PROGRAM, {"convert", "--offline", "--dialog", "--verbose", "--support",
+    orv::test::RunningProgram run(ProgramPath("orv-host"), {"convert", "--offline", "--dialog", "--verbose", "--support",
                                                      Path("support"), Path("in.json"), Path("out.json")});
     // The command reads its parameters just before it shows the dialog.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

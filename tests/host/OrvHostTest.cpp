@@ -4,7 +4,7 @@
 // file, the filter's failures reported with no output written, runs ended by a signal, and
 // command lines it refuses.
 #include "Host/TiffDocument.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 #include "TemporaryFolder.h"
 #include "TestPaths.h"
 #include "TiffTestFiles.h"
@@ -19,6 +19,21 @@
 
 namespace orv::Host {
 namespace {
+
+using orv::test::CmykProfileBytes;
+using orv::test::Describe;
+using orv::test::FillPattern;
+using orv::test::ProgramResult;
+using orv::test::RawFields;
+using orv::test::ReadRawFields;
+using orv::test::ReadText;
+using orv::test::RunProgram;
+using orv::test::SampleForm;
+using orv::test::SrgbProfileBytes;
+using orv::test::TiledConversionForms;
+using orv::test::TinyTiff;
+using orv::test::WriteStripedAndTiled;
+using orv::test::WriteText;
 
 class OrvHostFilter : public testing::Test {
 protected:
@@ -38,7 +53,7 @@ protected:
 
     ProgramResult Filter(std::vector<std::string> arguments)
     {
-        return RunProgram(ORV_HOST_PROGRAM, FilterLine(std::move(arguments)));
+        return RunProgram(orv::test::ProgramPath("orv-host"), FilterLine(std::move(arguments)));
     }
 
     // The names in the test's folder, sorted.
@@ -185,10 +200,10 @@ TEST_F(OrvHostFilter, RefusesBadCommandLines)
     EXPECT_NE(mistyped.errors.find("orv-host filter: unknown option --tile-sise (did you mean --tile-size?)"),
               std::string::npos)
         << mistyped.errors;
-    const ProgramResult none = RunProgram(ORV_HOST_PROGRAM, {});
+    const ProgramResult none = RunProgram(orv::test::ProgramPath("orv-host"), {});
     oneLine(none, "orv-host");
     EXPECT_NE(none.errors.find("A subcommand is required"), std::string::npos) << none.errors;
-    oneLine(RunProgram(ORV_HOST_PROGRAM, {"convert"}), "orv-host convert");
+    oneLine(RunProgram(orv::test::ProgramPath("orv-host"), {"convert"}), "orv-host convert");
 }
 
 TEST_F(OrvHostFilter, HelpListsTheOptions)
@@ -355,7 +370,7 @@ TEST_F(OrvHostFilter, ASignalRemovesTheTemporaryOutput)
     const std::string instruction = Instruction("wait");
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
-        orv::test::RunningProgram run(ORV_HOST_PROGRAM, FilterLine({"--profile", instruction, input, output}));
+        orv::test::RunningProgram run(orv::test::ProgramPath("orv-host"), FilterLine({"--profile", instruction, input, output}));
         // The filter waits once the output's temporary file is there.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (FolderNames().size() < 3 && std::chrono::steady_clock::now() < deadline)

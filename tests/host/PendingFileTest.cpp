@@ -7,6 +7,7 @@
 #include "Host/PendingFile.h"
 #include "Host/TemporaryFolder.h"
 #include "Host/TiffDocument.h"
+#include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 #include "TextFiles.h"
 
@@ -20,12 +21,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
 
 namespace orv::Host {
 namespace {
+
+using orv::test::ScopedEnvironment;
 
 size_t Entries(const orv::test::TemporaryFolder& folder)
 {
@@ -78,10 +82,10 @@ void Fill(const TemporaryFolder& run)
 TEST(TemporaryFolder, GoesWithAllItHolds)
 {
     orv::test::TemporaryFolder folder;
-    setenv("TMPDIR", folder.Path().c_str(), 1);
+    std::optional<ScopedEnvironment> temporaryFolders(std::in_place, "TMPDIR", folder.Path().c_str());
     {
         TemporaryFolder run("run-");
-        unsetenv("TMPDIR");
+        temporaryFolders.reset();
         EXPECT_EQ(std::filesystem::path(run.Path()).parent_path(), folder.Path());
         EXPECT_EQ(std::filesystem::path(run.Path()).filename().string().rfind("run-", 0), 0u);
         Fill(run);
@@ -105,7 +109,7 @@ TEST(PendingFileDeathTest, ASignalRemovesItAndEndsTheProcess)
                 std::vector<std::unique_ptr<PendingFile>> layers;
                 for (int layer = 1; layer <= 300; ++layer)
                     layers.push_back(std::make_unique<PendingFile>(folder.File("out-" + std::to_string(layer) + ".tif")));
-                setenv("TMPDIR", folder.Path().c_str(), 1);
+                const ScopedEnvironment temporaryFolders("TMPDIR", folder.Path().c_str());
                 TemporaryFolder run("run-");
                 Fill(run);
                 raise(signal);
@@ -163,7 +167,7 @@ TEST(PendingFileDeathTest, ASignalDuringAFoldersRemovalStillRemovesIt)
     EXPECT_EXIT(
         {
             RemovePendingFilesOnSignals();
-            setenv("TMPDIR", folder.Path().c_str(), 1);
+            const ScopedEnvironment temporaryFolders("TMPDIR", folder.Path().c_str());
             auto run = std::make_unique<TemporaryFolder>("run-");
             // Folders, which a folder's link count shows going one by one.
             constexpr int kFolders = 4000;
@@ -191,7 +195,7 @@ TEST(PendingFileDeathTest, TheNextRunRemovesWhatAKilledRunLeft)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
     orv::test::TemporaryFolder folder;
-    setenv("TMPDIR", folder.Path().c_str(), 1);
+    const ScopedEnvironment temporaryFolders("TMPDIR", folder.Path().c_str());
     const TemporaryFolder living("run-");
     EXPECT_EXIT(
         {
@@ -227,7 +231,6 @@ TEST(PendingFileDeathTest, TheNextRunRemovesWhatAKilledRunLeft)
                          std::filesystem::path(other.TemporaryPath()).filename().string()});
         EXPECT_EQ(names, expected);
     }
-    unsetenv("TMPDIR");
 }
 
 TEST(OutputLock, HoldsOneWriterOfATargetAtATime)

@@ -5,7 +5,7 @@
 #include "Host/StringIDs.h"
 #include "Host/Workspace.h"
 #include "HostSDK/HostErrors.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 #include "ReferenceTransform.h"
 
 #include <lcms2.h>
@@ -19,6 +19,9 @@
 
 namespace orv::Host {
 namespace {
+
+using orv::test::HostEnvironment;
+using orv::test::HostTest;
 
 using orv::test::FullToHost16;
 using orv::test::HostToFull16;
@@ -145,10 +148,10 @@ Document RgbDocument(int depth)
 // ignores it).
 TEST_F(ProfileConverterTest, LinearProfilesCarryTheValuesExactlyBothWays)
 {
-    environment.InstallProfile(LinearProfile("ORV_RGB_linear.icc"));
-    environment.InstallProfile(LinearProfile("ORV_CMYK_linear.icc"));
-    std::unique_ptr<void, ProfileCloser> rgb(cmsOpenProfileFromFile(LinearProfile("ORV_RGB_linear.icc").c_str(), "r"));
-    std::unique_ptr<void, ProfileCloser> cmyk(cmsOpenProfileFromFile(LinearProfile("ORV_CMYK_linear.icc").c_str(), "r"));
+    environment.InstallProfile(orv::test::LinearProfilePath("ORV_RGB_linear.icc"));
+    environment.InstallProfile(orv::test::LinearProfilePath("ORV_CMYK_linear.icc"));
+    std::unique_ptr<void, ProfileCloser> rgb(cmsOpenProfileFromFile(orv::test::LinearProfilePath("ORV_RGB_linear.icc").c_str(), "r"));
+    std::unique_ptr<void, ProfileCloser> cmyk(cmsOpenProfileFromFile(orv::test::LinearProfilePath("ORV_CMYK_linear.icc").c_str(), "r"));
     std::mt19937 random(3);
     for (int depth : {8, 16}) {
         SCOPED_TRACE(testing::Message() << depth << " bits");
@@ -194,7 +197,7 @@ TEST_F(ProfileConverterTest, LinearProfilesCarryTheValuesExactlyBothWays)
 std::vector<unsigned char> SwappedLinearCmyk()
 {
     std::unique_ptr<void, ProfileCloser> profile(
-        cmsOpenProfileFromFile(LinearProfile("ORV_CMYK_linear.icc").c_str(), "r"));
+        cmsOpenProfileFromFile(orv::test::LinearProfilePath("ORV_CMYK_linear.icc").c_str(), "r"));
     std::vector<const void*> swapped;
     for (const cmsTagSignature tag : {cmsSigBToA0Tag, cmsSigBToA1Tag, cmsSigBToA2Tag}) {
         auto* pipeline = static_cast<cmsPipeline*>(cmsReadTag(profile.get(), tag));
@@ -222,7 +225,7 @@ std::vector<unsigned char> SwappedLinearCmyk()
 
 TEST_F(ProfileConverterTest, TwoPointProfilesThatMoveValuesConvertThroughTheCornerLink)
 {
-    environment.InstallProfile(LinearProfile("ORV_RGB_linear.icc"));
+    environment.InstallProfile(orv::test::LinearProfilePath("ORV_RGB_linear.icc"));
     environment.InstallProfile(SwappedLinearCmyk(), "ORV_swapped_CMYK.icc");
     for (int depth : {8, 16}) {
         SCOPED_TRACE(testing::Message() << depth << " bits");
@@ -271,8 +274,8 @@ TEST_F(ProfileConverterTest, SixteenBitStretchIsExactBothWays)
 
 TEST_F(ProfileConverterTest, RefusalsLeaveTheDocumentAsItWas)
 {
-    environment.InstallProfile(LinearProfile("ORV_RGB_linear.icc"));
-    environment.InstallProfile(LinearProfile("ORV_CMYK_linear.icc"));
+    environment.InstallProfile(orv::test::LinearProfilePath("ORV_RGB_linear.icc"));
+    environment.InstallProfile(orv::test::LinearProfilePath("ORV_CMYK_linear.icc"));
     Document& document = workspace.AddDocument(RgbDocument(8));
     const Document before = document;
     struct Case {

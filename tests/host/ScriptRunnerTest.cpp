@@ -3,12 +3,17 @@
 #include "Host/StringIDs.h"
 #include "Host/Workspace.h"
 #include "HostSDK/HostErrors.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 
 #include <filesystem>
 
 namespace orv::Host {
 namespace {
+
+using orv::test::HostEnvironment;
+using orv::test::HostTest;
+using orv::test::ReadText;
+using orv::test::WriteText;
 
 class ScriptRunnerTest : public HostTest {
 protected:

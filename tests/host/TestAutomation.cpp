@@ -19,6 +19,7 @@
 #include "HostSDK/HostErrors.h"
 #include "HostSDK/UIHooksSuite.h"
 #include "HostSDK/ZStringSuite.h"
+#include "Tiderun/CommandCodes.h"
 
 #include <functional>
 #include <string>
@@ -253,11 +254,14 @@ std::vector<Step> Steps(const Recorded& recorded, std::vector<std::pair<const ch
         {"Fltr", [&recorded] {
              Objects o;
              DescriptorRef d = o.Descriptor();
-             Check(Descriptors()->PutEnumerated(d, FOUR_CHAR_ID("Cmd "), FOUR_CHAR_ID("TCmd"), FOUR_CHAR_ID("Writ")));
-             Check(Descriptors()->PutEnumerated(d, FOUR_CHAR_ID("CoMo"), FOUR_CHAR_ID("TCvM"), FOUR_CHAR_ID("gCvn")));
-             Check(Descriptors()->PutString(d, FOUR_CHAR_ID("Pfnm"), recorded.filterProfile.c_str()));
-             Check(Descriptors()->PutEnumerated(d, FOUR_CHAR_ID("Conc"), FOUR_CHAR_ID("TCnC"), FOUR_CHAR_ID("cC2C")));
-             return o.Play(ID("2F338AD2-8096-4D2C-9015-AB2F0BB531BF"), d);
+             Check(Descriptors()->PutEnumerated(d, CommandCodes::kCommandKey, CommandCodes::kCommandType,
+                                                CommandCodes::kWrite));
+             Check(Descriptors()->PutEnumerated(d, CommandCodes::kConversionModeKey, CommandCodes::kConversionModeType,
+                                                CommandCodes::kConvert));
+             Check(Descriptors()->PutString(d, CommandCodes::kProfilePathKey, recorded.filterProfile.c_str()));
+             Check(Descriptors()->PutEnumerated(d, CommandCodes::kConversionKey, CommandCodes::kConversionType,
+                                                CommandCodes::kCmykToCmyk));
+             return o.Play(ID(CommandCodes::kConversionFilterEvent), d);
          }},
         {"Lock", [] {
              return PlayOnTarget(FOUR_CHAR_ID("setd"), FOUR_CHAR_ID("Lyr "), [](Objects& o, DescriptorRef d) {
@@ -366,7 +370,7 @@ int DoIt(AutomationMessage* message)
 {
     ActionParameters* parameters = message->actionParameters;
     if (!parameters)
-        return FOUR_CHAR_ID("Parm");
+        return CommandCodes::kParm;
     AutoSuite<UIHooksSuiteProcs> hooks(gBasic, kUIHooksSuiteName, kUIHooksSuiteVersion);
     AutoSuite<ZStringSuiteProcs> zstrings(gBasic, kZStringSuiteName, kZStringSuiteVersion);
     ZStringRef name = nullptr;
@@ -394,7 +398,7 @@ extern "C" __attribute__((visibility("default"))) SuiteError AutoPluginMain(cons
                                                                             AutomationMessage* message)
 {
     if (!message || !message->basicSuite)
-        return FOUR_CHAR_ID("Parm");
+        return CommandCodes::kParm;
     gBasic = message->basicSuite;
     ++gMessages;
     try {

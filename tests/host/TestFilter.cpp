@@ -17,6 +17,7 @@
 #include "HostSDK/ActionDescriptorSuite.h"
 #include "HostSDK/FilterRecord.h"
 #include "HostSDK/HostErrors.h"
+#include "Tiderun/CommandCodes.h"
 
 #include <algorithm>
 #include <chrono>
@@ -38,7 +39,7 @@ struct Message {
 struct State {
     FourCharID action = 0;
     std::string text;
-    FourCharID status = FOUR_CHAR_ID("OK  ");
+    FourCharID status = CommandCodes::kStatusOK;
     int32_t nextTile = 0;
 };
 
@@ -100,9 +101,9 @@ void ReadParameters(FilterRecord* record)
             if (has)
                 state.text = GetString(suite, descriptor, FOUR_CHAR_ID("Text"));
         } else {
-            Check(suite->HasKey(descriptor, FOUR_CHAR_ID("Pfnm"), &has));
+            Check(suite->HasKey(descriptor, CommandCodes::kProfilePathKey, &has));
             if (has)
-                ReadInstruction(GetString(suite, descriptor, FOUR_CHAR_ID("Pfnm")));
+                ReadInstruction(GetString(suite, descriptor, CommandCodes::kProfilePathKey));
         }
     } catch (...) {
         suite->Free(descriptor);
@@ -117,7 +118,7 @@ void WriteReply(FilterRecord* record)
     DescriptorRef reply = nullptr;
     Check(suite->Make(&reply));
     HostHandle handle = nullptr;
-    const HostError put = suite->PutEnumerated(reply, FOUR_CHAR_ID("Rslt"), FOUR_CHAR_ID("TRsl"), state.status);
+    const HostError put = suite->PutEnumerated(reply, CommandCodes::kResultKey, CommandCodes::kResultType, state.status);
     const HostError asHandle = put ? put : suite->AsHandle(reply, &handle);
     suite->Free(reply);
     Check(asHandle);

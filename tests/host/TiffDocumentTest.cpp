@@ -5,7 +5,7 @@
 // written back as they were read, the file's form kept for its output, files that cannot
 // be read or are too large to open, and writes that fail without leaving a file.
 #include "Host/TiffDocument.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 #include "TemporaryFolder.h"
 #include "TiffFile.h"
 #include "TiffTestFiles.h"
@@ -24,6 +24,23 @@ void PrintTo(const TiffTag& tag, std::ostream* out)
 }
 
 namespace {
+
+using orv::test::CmykProfileBytes;
+using orv::test::Describe;
+using orv::test::FillPattern;
+using orv::test::RawFields;
+using orv::test::RawTiff;
+using orv::test::ReadRawFields;
+using orv::test::ReadRawRow;
+using orv::test::ReadRawSamples;
+using orv::test::ReadRawStriles;
+using orv::test::ReadText;
+using orv::test::ReencodeTiff;
+using orv::test::SpreadTiff;
+using orv::test::SrgbProfileBytes;
+using orv::test::TinyTiff;
+using orv::test::WriteRawTiff;
+using orv::test::WriteText;
 
 TEST(TiffDocument, RoundTripKeepsPixelsAndProfile)
 {

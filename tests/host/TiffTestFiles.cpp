@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstring>
 
-namespace orv::Host {
+namespace orv::test {
+
+namespace Tiff = Host::Tiff;
 
 namespace {
 
@@ -298,4 +300,4 @@ std::string TinyTiff(const std::vector<std::pair<uint16_t, uint32_t>>& entries)
     return bytes;
 }
 
-} // namespace orv::Host
+} // namespace orv::test

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace orv::Host {
+namespace orv::test {
 
 // An image written by libtiff: samples interleaved by pixel as given (split into planes
 // for PLANARCONFIG_SEPARATE), 8- or 16-bit, in strips of rowsPerStrip rows or, with a tile
@@ -84,4 +84,4 @@ RawFields ReadRawFields(const std::string& path);
 // one SHORT (below 65536) or LONG value, in tag order. A file that claims what it likes.
 std::string TinyTiff(const std::vector<std::pair<uint16_t, uint32_t>>& entries);
 
-} // namespace orv::Host
+} // namespace orv::test

@@ -4,12 +4,17 @@
 #include "Host/StringIDs.h"
 #include "Host/Workspace.h"
 #include "HostSDK/HostErrors.h"
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 
 #include <functional>
 
 namespace orv::Host {
 namespace {
+
+using orv::test::CmykProfileBytes;
+using orv::test::HostEnvironment;
+using orv::test::HostTest;
+using orv::test::WriteText;
 
 constexpr FourCharID kLayer = FOUR_CHAR_ID("Lyr ");
 

@@ -1,6 +1,7 @@
 // The main of every test binary that needs a Qt application: headless, with a settings
 // store and runtime folder of its own, and Qt's own platform plug-ins (the shared
 // library's built-in qt.conf names the plug-in folder of an installed suite instead).
+#include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
 
 #include <QApplication>
@@ -24,7 +25,8 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     orv::test::TemporaryFolder home;
-    setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1);
+    const orv::test::ScopedEnvironment config("XDG_CONFIG_HOME", home.Path().c_str());
+    // Defaults: a runtime folder or plug-in folder given from outside is kept.
     setenv("XDG_RUNTIME_DIR", home.Path().c_str(), 0);
     setenv("QT_QPA_PLATFORM_PLUGIN_PATH", ORV_QT_PLATFORM_PLUGIN_DIR, 0);
     // Never deleted: Qt 5.15's offscreen platform drops its screen objects without

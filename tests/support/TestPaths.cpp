@@ -28,4 +28,9 @@ std::string ProgramPath(const std::string& name)
     return Environment("ORV_TEST_BINARY_DIR") + "/bin/" + name;
 }
 
+std::string LinearProfilePath(const std::string& name)
+{
+    return Environment("ORV_TEST_BINARY_DIR") + "/" ORV_TEST_LINEAR_PROFILES_FOLDER "/" + name;
+}
+
 } // namespace orv::test

@@ -9,5 +9,7 @@ namespace orv::test {
 std::string SourcePath(const std::string& relative);
 // A program of the build ("vz4x-make").
 std::string ProgramPath(const std::string& name);
+// A linear ICC profile that the build generates ("ORV_RGB_linear.icc").
+std::string LinearProfilePath(const std::string& name);
 
 } // namespace orv::test

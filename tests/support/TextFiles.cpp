@@ -2,7 +2,6 @@
 #include "TextFiles.h"
 
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -11,8 +10,12 @@ namespace orv::test {
 std::string ReadText(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
     std::ostringstream text;
     text << file.rdbuf();
+    if (file.bad())
+        throw std::runtime_error("cannot read " + path);
     return text.str();
 }
 
@@ -23,10 +26,8 @@ void WriteText(const std::string& path, const std::string& text)
 
 std::vector<unsigned char> ReadBytes(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw std::runtime_error("cannot read " + path);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadText(path);
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes)

@@ -116,7 +116,7 @@ int main(int argc, char** argv)
         PlugInDialog dialog(nullptr, &catalog, shot.documentIcc, parameters, shot.rgbDocument, true);
         if (shot.custom) {
             dialog.show();
-            orv::test::ClickGroupCheck(*dialog.findChild<QGroupBox*>(QStringLiteral("_customProfileGroupBox")));
+            orv::Clicks::ClickGroupCheck(*dialog.findChild<QGroupBox*>(QStringLiteral("_customProfileGroupBox")));
         }
         failures += !Save(dialog, output + '/' + shot.file);
     };

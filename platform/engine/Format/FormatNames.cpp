@@ -40,9 +40,4 @@ std::optional<unsigned> IntentFromName(std::string_view name)
     return std::nullopt;
 }
 
-std::string_view IntentName(unsigned intent)
-{
-    return intent < kIntentNames.size() ? kIntentNames[intent] : std::string_view();
-}
-
 } // namespace orv::VZEngine::Format

@@ -40,6 +40,5 @@ std::string SideKey(int side, std::string_view key);
 // The ICC rendering intents by name: 0 perceptual, 1 relative colorimetric, 2 saturation,
 // 3 absolute colorimetric.
 std::optional<unsigned> IntentFromName(std::string_view name);
-std::string_view IntentName(unsigned intent);
 
 } // namespace orv::VZEngine::Format

@@ -14,6 +14,7 @@
 #include "ResultText.h"
 #include "RunSettings.h"
 #include "RunSummary.h"
+#include "Tiderun/CommandCodes.h"
 
 #include "Host/PendingFile.h"
 #include "Host/StringIDs.h"
@@ -125,8 +126,8 @@ std::string FilterFailure(const CommandOutcome& outcome)
         const std::string which = "the conversion filter's run " + std::to_string(i + 1);
         if (run.result != noErr)
             return which + " failed: " + (run.errorText.empty() ? ResultText(run.result) : run.errorText);
-        const auto* status = run.reply ? run.reply->Get<Enumerated>(FOUR_CHAR_ID("Rslt")) : nullptr;
-        if (status && status->value != FOUR_CHAR_ID("OK  "))
+        const auto* status = run.reply ? run.reply->Get<Enumerated>(CommandCodes::kResultKey) : nullptr;
+        if (status && status->value != CommandCodes::kStatusOK)
             return which + " left its layer as it was (status '" + FourCharText(status->value) + "')";
     }
     return {};

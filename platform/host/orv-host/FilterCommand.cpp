@@ -16,6 +16,7 @@
 #include "ProgressBar.h"
 #include "ReadableFile.h"
 #include "ResultText.h"
+#include "Tiderun/CommandCodes.h"
 
 #include <CLI/CLI.hpp>
 
@@ -36,9 +37,9 @@ struct CaseName {
 };
 
 const CaseName kCases[] = {
-    {"cmyk-to-cmyk", ConversionCase::CmykToCmyk, FOUR_CHAR_ID("cC2C"), "CMYK", "CMYK"},
-    {"rgb-to-cmyk", ConversionCase::RgbToCmyk, FOUR_CHAR_ID("cR2C"), "RGB", "CMYK"},
-    {"cmyk-to-rgb", ConversionCase::CmykToRgb, FOUR_CHAR_ID("cC2R"), "CMYK", "RGB"},
+    {"cmyk-to-cmyk", ConversionCase::CmykToCmyk, CommandCodes::kCmykToCmyk, "CMYK", "CMYK"},
+    {"rgb-to-cmyk", ConversionCase::RgbToCmyk, CommandCodes::kRgbToCmyk, "RGB", "CMYK"},
+    {"cmyk-to-rgb", ConversionCase::CmykToRgb, CommandCodes::kCmykToRgb, "CMYK", "RGB"},
 };
 
 struct CompressionName {
@@ -67,12 +68,14 @@ const CaseName& CaseOf(ConversionCase conversion)
 Descriptor ConversionDescriptor(const FilterCommandOptions& options)
 {
     Descriptor descriptor;
-    descriptor.PutEnumerated(FOUR_CHAR_ID("Cmd "), FOUR_CHAR_ID("TCmd"), FOUR_CHAR_ID("Writ"));
-    descriptor.PutEnumerated(FOUR_CHAR_ID("CoMo"), FOUR_CHAR_ID("TCvM"), FOUR_CHAR_ID("gCvn"));
+    descriptor.PutEnumerated(CommandCodes::kCommandKey, CommandCodes::kCommandType, CommandCodes::kWrite);
+    descriptor.PutEnumerated(CommandCodes::kConversionModeKey, CommandCodes::kConversionModeType,
+                             CommandCodes::kConvert);
     // The profile folder, as the command names it.
-    descriptor.PutString(FOUR_CHAR_ID("Ppth"), Workspace::SupportFolder() + "/Profiles");
-    descriptor.PutString(FOUR_CHAR_ID("Pfnm"), std::filesystem::absolute(options.profilePath).string());
-    descriptor.PutEnumerated(FOUR_CHAR_ID("Conc"), FOUR_CHAR_ID("TCnC"), CaseOf(options.conversion).code);
+    descriptor.PutString(CommandCodes::kProfileFolderKey, Workspace::SupportFolder() + "/Profiles");
+    descriptor.PutString(CommandCodes::kProfilePathKey, std::filesystem::absolute(options.profilePath).string());
+    descriptor.PutEnumerated(CommandCodes::kConversionKey, CommandCodes::kConversionType,
+                             CaseOf(options.conversion).code);
     return descriptor;
 }
 
@@ -238,8 +241,8 @@ int FilterCommand::Run() const
             throw RunError(ExitCode::Failed, "the filter failed: " + (report.errorText.empty() ? ResultText(report.result)
                                                                                               : report.errorText));
         // A status other than 'OK  ' means the filter did nothing with the image.
-        const auto* status = report.reply ? report.reply->Get<Enumerated>(FOUR_CHAR_ID("Rslt")) : nullptr;
-        if (status && status->value != FOUR_CHAR_ID("OK  "))
+        const auto* status = report.reply ? report.reply->Get<Enumerated>(CommandCodes::kResultKey) : nullptr;
+        if (status && status->value != CommandCodes::kStatusOK)
             throw RunError(ExitCode::Failed, "the filter answered status '" + FourCharText(status->value) + "'");
 
         if (_options.conversion == ConversionCase::CmykToRgb)

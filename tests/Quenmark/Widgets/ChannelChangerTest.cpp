@@ -4,14 +4,13 @@
 #include "Quenmark/RangeSlider.h"
 #include "Quenmark/RangeSliderMaxHandle.h"
 
+#include "WidgetClicks.h"
 #include "WidgetTesting.h"
 
 #include <QCheckBox>
 #include <QCursor>
 #include <QDoubleSpinBox>
 #include <QSignalSpy>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTest>
 #include <QWindow>
 
@@ -37,14 +36,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&_widget));
     }
 
-    void ClickCheckBox()
-    {
-        QStyleOptionButton option;
-        option.initFrom(_checkBox);
-        const QRect indicator =
-            _checkBox->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, _checkBox);
-        QTest::mouseClick(_checkBox, Qt::LeftButton, {}, indicator.center());
-    }
+    void ClickCheckBox() { orv::Clicks::ClickIndicator(*_checkBox); }
 
     static void TypeInto(QDoubleSpinBox* spin, const QString& text)
     {

@@ -3,6 +3,7 @@
 #include "Quenmark/ChannelDotAdjustTable.h"
 #include "Quenmark/ChannelDotSizeTable.h"
 
+#include "WidgetClicks.h"
 #include "WidgetTesting.h"
 
 #include <QCheckBox>
@@ -10,8 +11,6 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QListView>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+using orv::Clicks::ClickIndicator;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -70,14 +70,6 @@ void LogSignals(Table& table, std::vector<std::string>& log)
 std::string Error(const std::string& text)
 {
     return "Error(" + text + ")";
-}
-
-void ClickCheckBox(QCheckBox* box)
-{
-    QStyleOptionButton option;
-    option.initFrom(box);
-    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
-    QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
 }
 
 template <typename Table>
@@ -161,15 +153,15 @@ TYPED_TEST(ChannelDotTableTest, UncheckingTheLastChannelReportsTheErrorAndChecki
     this->_table.SetChecked(TypeParam::Yellow, true);
     this->_log.clear();
 
-    ClickCheckBox(this->Box(TypeParam::Black));
+    ClickIndicator(*this->Box(TypeParam::Black));
     EXPECT_THAT(this->_log, ElementsAre("Toggled(0, off)"));
-    ClickCheckBox(this->Box(TypeParam::Yellow));
+    ClickIndicator(*this->Box(TypeParam::Yellow));
     EXPECT_THAT(this->_log, ElementsAre("Toggled(0, off)", "Toggled(3, off)", Error(NoChannelMessage)));
     EXPECT_TRUE(this->_table.IsInError());
     EXPECT_TRUE(this->AllValueControlsEnabled(false));
 
     this->_log.clear();
-    ClickCheckBox(this->Box(TypeParam::Cyan));
+    ClickIndicator(*this->Box(TypeParam::Cyan));
     EXPECT_THAT(this->_log, ElementsAre("Toggled(1, on)", Error("")));
     EXPECT_FALSE(this->_table.IsInError());
     for (QWidget* control : TableTraits<TypeParam>::ValueControls(this->_table, TypeParam::Cyan))

@@ -7,6 +7,7 @@
 #include "DownloaderTest.h"
 #include "FileSizeLimit.h"
 #include "S3TestServer.h"
+#include "TestPaths.h"
 
 #include "Quenmark/PluginSettings.h"
 
@@ -314,7 +315,7 @@ TEST_F(AwsBucketDownloaderAgainstS3, KilledDownloadLeavesThePreviousFileInPlace)
 {
     WriteFile(LocalPath(kLarge), kPrevious);
     QProcess probe;
-    probe.start(QStringLiteral(QUENMARK_DOWNLOAD_PROBE),
+    probe.start(QString::fromStdString(orv::test::ProgramPath("QuenmarkDownloadProbe")),
                 {kLarge, LocalPath(kLarge), QString::number(Server().SlowProxyPort())});
     ASSERT_TRUE(probe.waitForStarted()) << probe.errorString().toStdString();
 

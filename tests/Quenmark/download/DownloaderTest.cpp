@@ -89,14 +89,6 @@ void DownloaderTest::ExpectOneFailedEntry(const QString& key, const QString& loc
     EXPECT_EQ(lines.last(), QString());
 }
 
-QByteArray DownloaderTest::ReadFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "cannot read " << path.toStdString();
-    return file.readAll();
-}
-
 void DownloaderTest::WriteFile(const QString& path, const QByteArray& content)
 {
     QFile file(path);

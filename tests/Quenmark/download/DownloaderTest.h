@@ -63,7 +63,6 @@ protected:
     void ExpectOneFailedEntry(const QString& key, const QString& localPath, int code,
                               const QStringList& reasons) const;
 
-    static QByteArray ReadFile(const QString& path);
     static void WriteFile(const QString& path, const QByteArray& content);
     // What a download left at `localPath`: the bytes `expected` (no file when there are
     // none), and neither a ".bak" copy nor a temporary file beside it.

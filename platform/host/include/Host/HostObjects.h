@@ -41,12 +41,9 @@ HostHandle NewHandle(std::vector<unsigned char> bytes);
 HostHandle NewDescriptorHandle(const Descriptor& descriptor);
 // Empty for a null or unknown handle and for one that holds no descriptor.
 std::optional<Descriptor> ReadDescriptorHandle(HostHandle handle);
-// A new live descriptor holding a copy; freed through the descriptor suite.
-DescriptorRef NewDescriptor(const Descriptor& descriptor);
 // Null for an unknown descriptor reference.
 const Descriptor* FindDescriptor(DescriptorRef descriptor);
-// Null for an unknown reference or list.
+// Null for an unknown reference.
 const Reference* FindReference(ActionReferenceRef reference);
-const DescriptorList* FindList(ActionListRef list);
 
 } // namespace orv::Host

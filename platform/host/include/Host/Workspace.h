@@ -125,7 +125,6 @@ public:
     // For the events: the filter plug-in that answers an event, loaded on first use; null
     // when no description names the event.
     FilterModule* FilterFor(DescriptorEventID event, const PluginDescription** description);
-    void RecordFilterRun(FilterRunReport report) { _filterRuns.push_back(std::move(report)); }
     const WorkspaceOptions& Options() const { return _options; }
 
 private:

@@ -1,5 +1,5 @@
 // Shared helpers of the host's tests.
-#include "HostTestSupport.h"
+#include "HostTesting.h"
 
 #include "TemporaryFolder.h"
 
@@ -10,7 +10,13 @@
 #include <memory>
 #include <stdexcept>
 
-namespace orv::Host {
+namespace orv::test {
+
+using Host::CountLiveObjects;
+using Host::Descriptor;
+using Host::Document;
+using Host::Layer;
+using Host::LiveObjectCounts;
 
 namespace {
 
@@ -54,11 +60,6 @@ void HostEnvironment::InstallProfile(const std::vector<unsigned char>& bytes, co
 std::string HostEnvironment::SupportFile(const std::string& name) const
 {
     return _folder.File("support/" + name);
-}
-
-std::string LinearProfile(const char* name)
-{
-    return std::string(ORV_LINEAR_PROFILES_DIR) + "/" + name;
 }
 
 void HostTest::TearDown()
@@ -109,4 +110,4 @@ std::vector<unsigned char> CmykProfileBytes()
     return Save(profile.get());
 }
 
-} // namespace orv::Host
+} // namespace orv::test

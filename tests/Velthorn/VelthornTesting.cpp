@@ -1,5 +1,5 @@
 // Shared helpers of Velthorn's tests.
-#include "VelthornTestSupport.h"
+#include "VelthornTesting.h"
 
 #include "HostSuites.h"
 
@@ -152,6 +152,19 @@ std::string PlaysText(const std::vector<Host::LoggedCall>& plays)
     for (const auto& play : plays)
         text += "\n  " + play.ToText();
     return text;
+}
+
+void ExpectPlays(const std::vector<Host::LoggedCall>& plays, const std::vector<ExpectedPlay>& expected)
+{
+    ASSERT_EQ(plays.size(), expected.size()) << PlaysText(plays);
+    for (size_t i = 0; i < plays.size(); ++i) {
+        SCOPED_TRACE("play " + std::to_string(i));
+        EXPECT_EQ(plays[i].event, expected[i].event) << plays[i].ToText();
+        EXPECT_EQ(plays[i].playOption, expected[i].option) << plays[i].ToText();
+        ASSERT_TRUE(plays[i].descriptor) << plays[i].ToText();
+        EXPECT_EQ(*plays[i].descriptor, expected[i].descriptor)
+            << "sent " << plays[i].descriptor->ToText() << "\nexpected " << expected[i].descriptor.ToText();
+    }
 }
 
 void SetLogFile(const std::string& path)

@@ -81,6 +81,16 @@ Host::Descriptor OnList(const Host::Reference& reference);
 // The text of every play, one a line, for failure messages.
 std::string PlaysText(const std::vector<Host::LoggedCall>& plays);
 
+// A play as a test expects it: its event, descriptor and option.
+struct ExpectedPlay {
+    DescriptorEventID event;
+    Host::Descriptor descriptor;
+    int32_t option = playOptionSilent;
+};
+
+// The plays are exactly the expected ones, in their order.
+void ExpectPlays(const std::vector<Host::LoggedCall>& plays, const std::vector<ExpectedPlay>& expected);
+
 // The process log of the plug-in: its size now, and the messages written since a size,
 // each without its time stamp.
 void SetLogFile(const std::string& path);

@@ -28,9 +28,6 @@ public:
     // message when a profile cannot be used; the document is then unchanged.
     static void Convert(Document& document, const IccProfile& target, int intent);
 
-    // Whether the profile holds lookup tables and every one of them has 2 grid points.
-    static bool HasOnlyTwoPointTables(const std::vector<unsigned char>& profile);
-
     // Host values above 32768 count as 32768.
     static uint16_t HostToFull16(uint16_t host) { return static_cast<uint16_t>((std::min<uint32_t>(host, 32768u) * 131070u + 32767u) >> 16); }
     static uint16_t FullToHost16(uint16_t full) { return static_cast<uint16_t>((uint32_t{full} * 32768u + 32768u) >> 16); }

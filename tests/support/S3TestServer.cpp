@@ -1,6 +1,8 @@
 // Reading the S3 test server's status file ("key=value" lines).
 #include "S3TestServer.h"
 
+#include "TextFiles.h"
+
 #include <QFile>
 #include <QTextStream>
 
@@ -39,14 +41,12 @@ QString S3TestServer::Problem() const
 
 QByteArray S3TestServer::SecretKey() const
 {
-    QFile file(Value("secret_key_file"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    return QByteArray::fromStdString(ReadText(Value("secret_key_file").toStdString())).trimmed();
 }
 
 QByteArray S3TestServer::Object(const QString& key) const
 {
-    QFile file(Value("objects_dir") + QLatin1Char('/') + key);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QByteArray::fromStdString(ReadText((Value("objects_dir") + QLatin1Char('/') + key).toStdString()));
 }
 
 } // namespace orv::test

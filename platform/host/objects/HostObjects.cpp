@@ -110,11 +110,6 @@ std::optional<Descriptor> ReadDescriptorHandle(HostHandle handle)
     return Descriptor::FromBytes(object->bytes.data(), object->bytes.size());
 }
 
-DescriptorRef NewDescriptor(const Descriptor& descriptor)
-{
-    return AddDescriptor(descriptor);
-}
-
 const Descriptor* FindDescriptor(DescriptorRef descriptor)
 {
     const ActionDescriptorOpaque* object = Descriptors().Find(descriptor);
@@ -125,12 +120,6 @@ const Reference* FindReference(ActionReferenceRef reference)
 {
     const ActionReferenceOpaque* object = References().Find(reference);
     return object ? &object->reference : nullptr;
-}
-
-const DescriptorList* FindList(ActionListRef list)
-{
-    const ActionListOpaque* object = Lists().Find(list);
-    return object ? &object->list : nullptr;
 }
 
 } // namespace orv::Host

@@ -1,10 +1,20 @@
-// The four-character codes of the conversion filter command: the keys of its descriptor,
-// their values and the status codes the filter answers under 'Rslt'.
+// The conversion filter command as it travels through the host: the event the filter
+// answers, the keys of its descriptor with their enumeration types and values, and the
+// status codes the filter answers under 'Rslt'; beside them the conversion command's own
+// results 'Parm' and 'fbar', which the host meets where a run of the command ends. The
+// filter reads the command, the conversion command writes it, and the stand-in host, its
+// tests and the benchmarks play it: all of them take it from here, as a host takes a
+// plug-in's published terminology.
 #pragma once
 
 #include "HostSDK/HostTypes.h"
 
+#include <cstdint>
+
 namespace CommandCodes {
+
+// The string ID of the filter's event, which the player turns into an event ID.
+constexpr char kConversionFilterEvent[] = "2F338AD2-8096-4D2C-9015-AB2F0BB531BF";
 
 // Keys, in the order in which the writers put them.
 constexpr FourCharID kCommandKey = FOUR_CHAR_ID("Cmd ");
@@ -22,6 +32,12 @@ constexpr FourCharID kYellowPercentKey = FOUR_CHAR_ID("minY");
 constexpr FourCharID kYellowRaiseKey = FOUR_CHAR_ID("setY");
 constexpr FourCharID kKeepPaperKey = FOUR_CHAR_ID("KPpT");
 
+// The enumeration types the writers give 'Cmd ', 'CoMo' and 'Conc'; the filter reads the
+// values alone.
+constexpr FourCharID kCommandType = FOUR_CHAR_ID("TCmd");
+constexpr FourCharID kConversionModeType = FOUR_CHAR_ID("TCvM");
+constexpr FourCharID kConversionType = FOUR_CHAR_ID("TCnC");
+
 // The reply's one key and its enumeration type.
 constexpr FourCharID kResultKey = FOUR_CHAR_ID("Rslt");
 constexpr FourCharID kResultType = FOUR_CHAR_ID("TRsl");
@@ -32,6 +48,8 @@ constexpr FourCharID kInfo = FOUR_CHAR_ID("Info");
 constexpr FourCharID kNoCommand = FOUR_CHAR_ID("Unkn");
 
 // Values of 'CoMo' ('gChR', the second mode, converts like 'gCvn').
+constexpr FourCharID kConvert = FOUR_CHAR_ID("gCvn");
+constexpr FourCharID kSecondMode = FOUR_CHAR_ID("gChR");
 constexpr FourCharID kFirstDotAdjustment = FOUR_CHAR_ID("gFDA");
 
 // Values of 'Conc'.
@@ -48,5 +66,10 @@ constexpr FourCharID kStatusNoConversionMode = FOUR_CHAR_ID("NoCM");
 constexpr FourCharID kStatusNoProfilePath = FOUR_CHAR_ID("NoPf");
 constexpr FourCharID kStatusNoProfileFolder = FOUR_CHAR_ID("NoPp");
 constexpr FourCharID kStatusNoConversion = FOUR_CHAR_ID("NoCC");
+
+// The conversion command's own results beside the host's errors, four-character codes read
+// as 32-bit integers; where each is answered says what it stands for there.
+constexpr int32_t kParm = static_cast<int32_t>(FOUR_CHAR_ID("Parm"));
+constexpr int32_t kFbar = static_cast<int32_t>(FOUR_CHAR_ID("fbar"));
 
 } // namespace CommandCodes

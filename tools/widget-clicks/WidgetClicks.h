@@ -5,9 +5,9 @@
 class QAbstractButton;
 class QGroupBox;
 
-namespace orv::test {
+namespace orv::Clicks {
 
 void ClickGroupCheck(QGroupBox& group);
 void ClickIndicator(QAbstractButton& button);
 
-} // namespace orv::test
+} // namespace orv::Clicks

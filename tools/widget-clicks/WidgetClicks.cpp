@@ -10,7 +10,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTest>
 
-namespace orv::test {
+namespace orv::Clicks {
 
 void ClickGroupCheck(QGroupBox& group)
 {
@@ -32,4 +32,4 @@ void ClickIndicator(QAbstractButton& button)
     QTest::mouseClick(&button, Qt::LeftButton, {}, area.center());
 }
 
-} // namespace orv::test
+} // namespace orv::Clicks

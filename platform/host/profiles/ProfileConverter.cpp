@@ -227,13 +227,6 @@ bool TwoPointTables(void* profile)
 
 } // namespace
 
-bool ProfileConverter::HasOnlyTwoPointTables(const std::vector<unsigned char>& bytes)
-{
-    Engine engine;
-    Profile profile(cmsOpenProfileFromMemTHR(engine.context.get(), bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
-    return profile && TwoPointTables(profile.get());
-}
-
 void ProfileConverter::Convert(Document& document, const IccProfile& target, int intent)
 {
     if (!document.Profile())

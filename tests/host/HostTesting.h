@@ -9,6 +9,7 @@
 #include "RunProgram.h"
 #include "ScopedEnvironment.h"
 #include "TemporaryFolder.h"
+#include "TestPaths.h"
 #include "TextFiles.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace orv::Host {
-
-using orv::test::ReadText;
-using orv::test::WriteText;
+namespace orv::test {
 
 // Every test leaves no descriptor, handle or suite acquisition behind.
 class HostTest : public testing::Test {
@@ -39,25 +37,19 @@ public:
     std::string File(const std::string& name) const { return _folder.File(name); }
 
 private:
-    orv::test::TemporaryFolder _folder;
-    orv::test::ScopedEnvironment _home;
-    orv::test::ScopedEnvironment _support;
+    TemporaryFolder _folder;
+    ScopedEnvironment _home;
+    ScopedEnvironment _support;
 };
 
-// The generated linear ICC profiles.
-std::string LinearProfile(const char* name);
-
 // The test filter's descriptor for an action ('Invr', 'Copy', 'Cont', 'Fail', 'Bad ', 'Chan').
-Descriptor TestFilterAction(const char* action);
+Host::Descriptor TestFilterAction(const char* action);
 
 // Samples that differ from pixel to pixel and plane to plane, within the document's range.
-void FillPattern(Document& document, int layerIndex);
+void FillPattern(Host::Document& document, int layerIndex);
 
 std::vector<unsigned char> SrgbProfileBytes();
 // A small CMYK output profile whose description is "Test CMYK".
 std::vector<unsigned char> CmykProfileBytes();
 
-using orv::test::ProgramResult;
-using orv::test::RunProgram;
-
-} // namespace orv::Host
+} // namespace orv::test

@@ -37,6 +37,7 @@ public:
 
     QString BucketHost() const { return Value("bucket_host"); }
     QString AccessKeyId() const { return Value("access_key"); }
+    // Throws when the server's file cannot be read.
     QByteArray SecretKey() const;
     QString CaFile() const { return Value("ca_file"); }
     // The proxy ports: as it comes, at a limited rate, and cut off after half the body.

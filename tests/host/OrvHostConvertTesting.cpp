@@ -1,5 +1,5 @@
 // The convert tests' program runs, documents and colour reference.
-#include "OrvHostConvertSupport.h"
+#include "OrvHostConvertTesting.h"
 
 #include "ReferencePlanes.h"
 #include "SpreadSamples.h"
@@ -22,18 +22,27 @@
 #include <stdexcept>
 #include <thread>
 
-namespace orv::Host {
+namespace orv::test {
+
+using Host::ColorMode;
+using Host::Document;
+using Host::Layer;
+using Host::LayerKind;
+using Host::PendingLayeredDocument;
+using Host::PixelPlane;
+using Host::ReadLayeredDocument;
+using Host::TiffReadLimits;
 
 ProgramResult OrvHostConvert::Convert(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> line{"convert"};
     line.insert(line.end(), arguments.begin(), arguments.end());
-    return orv::test::RunProgram(ORV_HOST_PROGRAM, line);
+    return orv::test::RunProgram(orv::test::ProgramPath("orv-host"), line);
 }
 
 ProgramResult OrvHostConvert::ConvertOnTerminal(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> line{ORV_HOST_PROGRAM, "convert"};
+    std::vector<std::string> line{orv::test::ProgramPath("orv-host"), "convert"};
     line.insert(line.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& argument : line)
@@ -44,7 +53,7 @@ ProgramResult OrvHostConvert::ConvertOnTerminal(const std::vector<std::string>& 
     if (child < 0)
         throw std::runtime_error("cannot open a pseudo-terminal");
     if (child == 0) {
-        execv(ORV_HOST_PROGRAM, argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     ProgramResult result;
@@ -303,4 +312,4 @@ void ExpectConvertedLayeredSample(const Document& converted)
     EXPECT_TRUE(converted.Profile() == orv::test::SampleIccProfile(ColorMode::CMYK));
 }
 
-} // namespace orv::Host
+} // namespace orv::test
