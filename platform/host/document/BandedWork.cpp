@@ -12,8 +12,8 @@ namespace orv::Host {
 
 namespace {
 
-// Beyond this many threads a pass over memory gains nothing (measured on the tile copies
-// and page faults of a 4096 x 4096 image).
+// A pass over memory gains little beyond a few threads; the other processors are left to
+// the work beside it.
 constexpr size_t kMostWorkers = 8;
 
 WorkerPool& BandPool()

@@ -1,7 +1,7 @@
-// Memory-bound passes over large blocks (copies between planes and tiles, fills, the page
-// faults of fresh planes) split into bands that a few threads run at once: one processor
-// alone cannot keep the memory busy, and a few more than that gain nothing. The host (the
-// stand-in for the host application) runs them on its own threads, between the filter's
+// Memory-bound passes over large blocks (the page faults of fresh planes, their fills and
+// first copies) split into bands that a few threads run at once: one processor alone
+// cannot keep the memory busy, and a few more than that gain nothing. The host (the
+// stand-in for the host application) runs them on its own threads, outside the filter's
 // calls; the filter itself stays on the thread that calls it.
 #pragma once
 

@@ -16,11 +16,10 @@ namespace orv::Host {
 // The planes that the filter's output goes into, and the tile buffers. Each tile is
 // copied once into the filter's buffers and once back: the layer itself serves what the
 // run has not written and stays untouched until the run succeeds (unless it writes in
-// place), so a failed run needs
-// no copy to undo. A run whose output covers the whole layer swaps these planes into it,
-// and the layer's old planes become the next run's: large planes are neither copied nor
-// faulted in afresh. Old planes that a history state (or any copy) still holds stay
-// theirs: the next run takes new planes in their place.
+// place), so a failed run needs no copy to undo. A run whose output covers the whole
+// layer swaps these planes into it, and the layer's old planes become the next run's:
+// large planes are neither copied nor faulted in afresh. Old planes that a history state
+// (or any copy) still holds stay theirs: the next run takes new planes in their place.
 struct FilterRunBuffers {
     std::vector<PixelPlane> output;
     std::vector<unsigned char> in;
