@@ -6,6 +6,9 @@
 #include "SampleForms.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace TileConversions {
@@ -19,6 +22,24 @@ constexpr unsigned int kPlanes = 4;
 constexpr unsigned int kColorPlanes = 3;
 
 void LeaveTile(unsigned int, void*, void*) {}
+
+// Packs each pixel's colour samples three to a pixel at the front of the buffer. A pixel's
+// four samples are moved whole, as one integer, to where its three go: the fourth lands on
+// the next pixel's first place, which the next move writes, and each move ends at or
+// before the samples still to be read. One load and one store a pixel, where moving the
+// samples one by one takes three of each.
+template <typename Sample>
+void PackColors(Sample* samples, size_t pixelCount)
+{
+    using Pixel = std::conditional_t<sizeof(Sample) == 1, uint32_t, uint64_t>;
+    static_assert(sizeof(Pixel) == kPlanes * sizeof(Sample), "a pixel of four samples fits an integer");
+    auto* const bytes = reinterpret_cast<unsigned char*>(samples);
+    for (size_t pixel = 0; pixel < pixelCount; ++pixel) {
+        Pixel whole;
+        std::memcpy(&whole, bytes + pixel * sizeof(Pixel), sizeof whole);
+        std::memcpy(bytes + pixel * kColorPlanes * sizeof(Sample), &whole, sizeof whole);
+    }
+}
 
 template <typename Form>
 TileConversion CmykToCmykTile(const VZEngine& engine)
@@ -39,11 +60,8 @@ TileConversion RgbToCmykTile(const VZEngine& engine)
     return [&engine](unsigned int pixelCount, void* inData, void* outData) {
         auto* const in = static_cast<typename Form::Sample*>(inData);
         auto* const out = static_cast<typename Form::Sample*>(outData);
-        // Packed three to a pixel at the front of the input: each write lands at or before
-        // the samples still to be read.
-        for (size_t pixel = 0; pixel < pixelCount; ++pixel)
-            for (size_t plane = 0; plane < kColorPlanes; ++plane)
-                in[pixel * kColorPlanes + plane] = Form::ToEngine(in[pixel * kPlanes + plane]);
+        ToEngine<Form>(in, size_t{pixelCount} * kPlanes);
+        PackColors(in, pixelCount);
         engine.Process(pixelCount, in, pixelCount * kColorPlanes, out, pixelCount * kPlanes);
         ToHost<Form>(out, pixelCount * kPlanes);
     };

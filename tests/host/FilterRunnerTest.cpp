@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace orv::Host {
 namespace {
@@ -284,6 +285,62 @@ TEST_F(FilterRunnerTest, AFilterWritingSomePlanesLeavesTheOthers)
             options.tileSize = 16;
             ASSERT_EQ(Run(document, TestFilterAction("Plns"), options).result, noErr);
             ExpectInvertedInside(document.LayerAt(0), original, document.MaxSample(), c.area, {0, 1, 2});
+        }
+    }
+}
+
+// A copy of the document whose planes share no samples with it.
+Document Detached(const Document& document)
+{
+    Document copy = document;
+    for (PixelPlane& plane : copy.LayerAt(copy.TargetLayer()).planes)
+        plane.SetSample(0, 0, plane.Sample(0, 0));
+    return copy;
+}
+
+const void* SamplesOf(const PixelPlane& plane)
+{
+    return plane.Depth() == 8 ? static_cast<const void*>(plane.Row<uint8_t>(0))
+                              : static_cast<const void*>(plane.Row<uint16_t>(0));
+}
+
+// A run that writes into the layer's planes as it goes leaves the pixels that a run into
+// planes of its own hands over, whatever the filter reads and writes; where a copy shares
+// the planes, it writes planes of its own, and the copy stays as it was.
+TEST_F(FilterRunnerTest, WritingInPlaceLeavesWhatAHandOverLeaves)
+{
+    struct Case {
+        const char* what;
+        std::optional<Bounds> marquee;
+        const char* action;
+        int16_t tileSize;
+    } const cases[] = {
+        {"the whole image", std::nullopt, "Invr", 16},
+        {"inside the marquee", Bounds{5, 7, 30, 50}, "Invr", 16},
+        {"tiles served by Continue", Bounds{-10, 40, 20, 100}, "Cont", 7},
+        {"a filter writing beyond the marquee", Bounds{10, 20, 25, 40}, "Wide", 16},
+        {"a filter writing some planes", Bounds{5, 7, 30, 50}, "Plns", 16},
+    };
+    for (const int depth : {8, 16}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << depth << " bits");
+            Document handedOver = PatternDocument(ColorMode::CMYK, depth, 61, 37);
+            handedOver.Marquee() = c.marquee;
+            Document inPlace = Detached(handedOver);
+            const Document shared = handedOver;
+            FilterRunOptions options;
+            options.tileSize = c.tileSize;
+            ASSERT_EQ(Run(handedOver, TestFilterAction(c.action), options).result, noErr);
+            options.writeInPlace = true;
+            const void* const samples = SamplesOf(std::as_const(inPlace).LayerAt(0).planes[0]);
+            ASSERT_EQ(Run(inPlace, TestFilterAction(c.action), options).result, noErr);
+            EXPECT_EQ(inPlace.LayerAt(0).planes, handedOver.LayerAt(0).planes);
+            EXPECT_EQ(SamplesOf(std::as_const(inPlace).LayerAt(0).planes[0]), samples) << "the samples stay where they were";
+
+            Document sharing = shared;
+            ASSERT_EQ(Run(sharing, TestFilterAction(c.action), options).result, noErr);
+            EXPECT_EQ(sharing.LayerAt(0).planes, handedOver.LayerAt(0).planes);
+            EXPECT_EQ(shared.LayerAt(0).planes, PatternDocument(ColorMode::CMYK, depth, 61, 37).LayerAt(0).planes);
         }
     }
 }

@@ -96,6 +96,13 @@ FilterSession::FilterSession(FilterModule& module, Document& document, const Des
 
 void FilterSession::PrepareOutput()
 {
+    // A plane that a copy shares would be copied when first written.
+    if (_options.writeInPlace &&
+        std::none_of(_layerPlanes.begin(), _layerPlanes.end(), [](const PixelPlane* plane) { return plane->IsShared(); })) {
+        _outputPlanes = _layerPlanes;
+        _inPlace = true;
+        return;
+    }
     _output.resize(_channels.size(), PixelPlane(0, 0, _document.Depth(), 0));
     for (PixelPlane& plane : _output) {
         // Every sample that lands in the layer is written first: new planes need no fill
@@ -254,8 +261,8 @@ void FilterSession::WriteBack(const TileArea& out)
     if (IsEmpty(kept))
         return;
     // The written area holds every plane: the planes that this tile leaves out come first
-    // as the run has them.
-    if (out.Planes() < _record.planes) {
+    // as the run has them (in place, they are there).
+    if (out.Planes() < _record.planes && !_inPlace) {
         const TileArea all{kept, 0, _record.planes - 1};
         std::vector<unsigned char> current(all.SampleCount() * _transfer.BytesPerSample());
         ReadCurrent(all, current.data(), nullptr);
@@ -268,6 +275,8 @@ void FilterSession::WriteBack(const TileArea& out)
 void FilterSession::ReadCurrent(const TileArea& area, void* buffer, void* copy) const
 {
     _transfer.Read(_layerPlanes, area, area.rect, buffer, copy);
+    if (_inPlace)
+        return;
     for (const HostRect32& written : _written.Rects()) {
         const HostRect32 overlap = Intersection(written, area.rect);
         if (!IsEmpty(overlap))
@@ -283,6 +292,8 @@ bool FilterSession::HasRequests() const
 
 void FilterSession::Commit()
 {
+    if (_inPlace)
+        return;
     const HostRect32 whole{0, 0, _document.Height(), _document.Width()};
     if (_written.Covers(whole)) {
         Layer& layer = _document.LayerAt(_document.TargetLayer());

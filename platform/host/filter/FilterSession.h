@@ -15,11 +15,11 @@ namespace orv::Host {
 
 // The planes that the filter's output goes into, and the tile buffers. Each tile is
 // copied once into the filter's buffers and once back: the layer itself serves what the
-// run has not written and stays untouched until the run succeeds, so a failed run needs
-// no copy to undo. A run whose output covers the whole layer swaps these planes into it,
-// and the layer's old planes become the next run's: large planes are neither copied nor
-// faulted in afresh. Old planes that a history state (or any copy) still holds stay
-// theirs: the next run takes new planes in their place.
+// run has not written and stays untouched until the run succeeds (unless it writes in
+// place), so a failed run needs no copy to undo. A run whose output covers the whole
+// layer swaps these planes into it, and the layer's old planes become the next run's:
+// large planes are neither copied nor faulted in afresh. Old planes that a history state
+// (or any copy) still holds stay theirs: the next run takes new planes in their place.
 struct FilterRunBuffers {
     std::vector<PixelPlane> output;
     std::vector<unsigned char> in;
@@ -60,7 +60,8 @@ private:
     // Empty for an empty rectangle; errHostBadRequest for one outside the image.
     HostError Request(const HostRect32& rect, int16_t loPlane, int16_t hiPlane, std::optional<TileArea>& area) const;
     bool HasRequests() const;
-    // The output planes as the layer's: reused when they fit, else made anew.
+    // The output planes: the layer's own where the run writes in place, else planes of
+    // their own, reused when they fit, else made anew.
     void PrepareOutput();
     void Commit();
 
@@ -72,10 +73,11 @@ private:
     const HostRect32 _area;
     // The document channels handed to the filter as planes 0, 1, ...
     std::vector<size_t> _channels;
-    // The target layer's planes of those channels, only read until the run commits, and
-    // the output planes for them.
+    // The target layer's planes of those channels, only read until the run commits (but
+    // where it writes in place), and the output planes for them.
     PlaneSet _layerPlanes;
     PlaneSet _outputPlanes;
+    bool _inPlace = false;
     std::vector<PixelPlane>& _output;
     WrittenArea _written;
 

@@ -232,6 +232,8 @@ int FilterCommand::Run() const
             ProgressBar bar("Converting");
             FilterRunOptions run;
             run.tileSize = _options.tileSize;
+            // A failed run ends the command, whose document goes with it.
+            run.writeInPlace = true;
             run.onProgress = [&bar](int32_t done, int32_t total) { bar.Update(done, total); };
             report = FilterRunner(module).Run(document, ConversionDescriptor(_options), run);
         }

@@ -40,6 +40,11 @@ struct FilterRunOptions {
     std::optional<AdvanceStateFault> failAdvanceState;
     // Called with every progress report of the filter.
     std::function<void(int32_t done, int32_t total)> onProgress;
+    // The output goes straight into the layer's planes, tile by tile, where no copy of the
+    // document shares them: no planes beside the layer's and no hand-over, but a failed or
+    // cancelled run leaves the layer partly written. For a caller that drops the document
+    // when the run fails.
+    bool writeInPlace = false;
 };
 
 // One request of advanceState that the host served.
@@ -92,7 +97,7 @@ public:
     // Runs the filter on the document's target layer with the event's descriptor. The
     // filter reads the layer as it was before the run; what it writes back lands in the
     // layer inside the filter area only, and only when the run succeeds: a failed or
-    // cancelled run leaves the layer as it was.
+    // cancelled run leaves the layer as it was, unless the options write in place.
     FilterRunReport Run(Document& document, const Descriptor& parameters, const FilterRunOptions& options);
 
 private:

@@ -66,8 +66,9 @@ private:
     // The samples come from calloc, whose large blocks are fresh zero pages: a plane of zeros
     // costs no pass of its own (planes are mostly written whole before they are read), and
     // value-initialising an element is left out (the vectors are made at their full size
-    // and never resized). Their pages are faulted in at once, one call for the whole block
-    // instead of a fault on the first write to each page.
+    // and never resized). The constructors fault their pages in, a band at a time on a few
+    // threads, one call for each band instead of a fault on the first write to each page,
+    // and write the band's fill or copy while its pages are fresh in the cache.
     static void* AllocateZeroed(size_t count, size_t size);
     static void Free(void* samples);
     template <typename T>
@@ -97,6 +98,10 @@ private:
     template <typename Sample>
     using Samples = std::vector<Sample, ZeroedAllocator<Sample>>;
     using SampleStore = std::variant<Samples<uint8_t>, Samples<uint16_t>>;
+
+    // count samples of fill, or a copy of source's when it is not null.
+    template <typename Value>
+    static Samples<Value> Made(size_t count, Value fill, const Samples<Value>* source);
 
     // Replaces the shared samples by a copy of the plane's own.
     void Unshare();
