@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
+
 namespace orv::Host {
 
 namespace {
@@ -210,6 +212,9 @@ private:
     Tiff::File _encoder;
 };
 
+// How much of a file is written before the disk is asked to start on it.
+constexpr uint64_t kBytesBeforeWriteBack = 8 << 20;
+
 // Striles handed out to workers and written in their order, each as soon as those before
 // it are: no more than the window's striles are held at once, two for each worker that
 // joined.
@@ -329,9 +334,17 @@ void WriteLayerImage(const Document& document, const Layer& layer, const TiffFil
     std::optional<WorkerPool> own;
     WorkerPool& pool = shared ? *shared : own.emplace(ProcessorCount(), Tiff::kMaxBytesInFlight);
     const size_t workers = WorkersFor(plan, pool);
+    // The disk starts on what is written while the rest is still encoded, so that the
+    // sync before the file is put in place waits for the last of it alone (a hint: where it
+    // fails, that sync writes it all).
+    uint64_t unsynced = 0;
     InOrder order(plan.grid.Count(), workers, [&](uint32_t index, std::vector<uint8_t>& bytes) {
         if (write(tiff.get(), index, bytes.data(), static_cast<tmsize_t>(bytes.size())) < 0)
             throw Tiff::Failure(path, "cannot write row " + std::to_string(plan.grid.At(index).top), messages);
+        if ((unsynced += bytes.size()) >= kBytesBeforeWriteBack) {
+            sync_file_range(TIFFFileno(tiff.get()), 0, 0, SYNC_FILE_RANGE_WRITE);
+            unsynced = 0;
+        }
     });
     // The first worker's thread holds the file's handle, with the profile it writes.
     const auto& profile = document.Profile();
