@@ -21,6 +21,7 @@
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <vector>
 
@@ -210,13 +211,19 @@ FilterCommand::FilterCommand(FilterCommandOptions options) : _options(std::move(
 int FilterCommand::Run() const
 {
     try {
+        // The conversion profile is read while the image is; what is wrong with the image
+        // is still said first.
+        std::future<std::optional<ConversionProfile>> reading =
+            std::async(std::launch::async, [path = _options.profilePath] {
+                RequireReadableFile(path);
+                // A file that is no conversion profile is left to the filter, which reports it.
+                return ReadConversionProfile(path);
+            });
         TiffImage image =
             ReadWithinLimits([&] { return ReadTiffImage(_options.inputPath, ReadLimits(_options.memoryLimitMiB)); });
         Document& document = image.document;
         CheckModeFits(document, _options);
-        RequireReadableFile(_options.profilePath);
-        // A file that is no conversion profile is left to the filter, which reports it.
-        const std::optional<ConversionProfile> profile = ReadConversionProfile(_options.profilePath);
+        const std::optional<ConversionProfile> profile = reading.get();
         if (profile) {
             CheckProfileFits(*profile, _options);
             WarnOfOtherSource(document, *profile, _options);
