@@ -141,7 +141,10 @@ def largest_difference(a, b):
 
 def launch(commands, at_once, environment):
     """Runs the commands, at_once of them at a time, each to a successful end; the time of
-    the whole and each one's peak memory in MiB."""
+    the whole and each one's peak memory in MiB. What earlier runs left in the page cache
+    is written to the disk first, outside the time: tificc leaves its output there, and the
+    next run, which syncs its own, would otherwise wait for the disk to write both."""
+    os.sync()
     began = time.perf_counter()
     running = {}
     peaks = []
