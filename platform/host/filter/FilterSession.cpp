@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <utility>
 #include <new>
+#include <utility>
 #include <stdexcept>
 
 namespace orv::Host {
@@ -101,6 +101,9 @@ void FilterSession::PrepareOutput()
         std::none_of(_layerPlanes.begin(), _layerPlanes.end(), [](const PixelPlane* plane) { return plane->IsShared(); })) {
         _outputPlanes = _layerPlanes;
         _inPlace = true;
+        // Nothing but the run reads the layer's planes: tiles go back and come in beside
+        // the filter's work.
+        _worker = std::make_unique<SerialWorker>();
         return;
     }
     _output.resize(_channels.size(), PixelPlane(0, 0, _document.Depth(), 0));
@@ -170,6 +173,8 @@ FilterRunReport FilterSession::Run()
         _report.bufferSpace = _record.bufferSpace;
         if (Call(filterSelectorStart))
             ContinueUntilDone();
+        if (_worker)
+            _worker->Wait();
         if (_report.result == noErr && Call(filterSelectorFinish))
             _report.reply = ReadDescriptorHandle(_descriptorParameters.descriptor);
     }
@@ -216,29 +221,48 @@ HostError FilterSession::Request(const HostRect32& rect, int16_t loPlane, int16_
 
 HostError FilterSession::ServeRequests()
 {
-    if (_pendingOut) {
-        WriteBack(*_pendingOut);
-        _pendingOut.reset();
-    }
+    // What the serial worker was given (the previous tile's write-back, the tile guessed to
+    // come now) is done before any pixel is read or written here.
+    if (_worker)
+        _worker->Wait();
+    const std::optional<TileArea> previous = std::exchange(_pendingOut, std::nullopt);
     _record.inData = nullptr;
     _record.outData = nullptr;
     _record.inRowBytes = 0;
     _record.outRowBytes = 0;
 
     std::optional<TileArea> in, out;
-    if (const HostError error = Request(GetInRect(&_record), _record.inLoPlane, _record.inHiPlane, in))
-        return error;
-    if (const HostError error = Request(GetOutRect(&_record), _record.outLoPlane, _record.outHiPlane, out))
-        return error;
+    HostError error = Request(GetInRect(&_record), _record.inLoPlane, _record.inHiPlane, in);
+    if (!error)
+        error = Request(GetOutRect(&_record), _record.outLoPlane, _record.outHiPlane, out);
     // The output starts as the pixels there, so that what the filter leaves stays. The usual
     // request asks for the same area in and out: each row goes into both buffers while it
     // is at hand.
-    const bool same = in && out && SameArea(*in, *out);
+    const bool same = !error && in && out && SameArea(*in, *out);
+    // The guessed tile was read before the previous one was written back, which lands
+    // elsewhere: the guess lies right of it or below it.
+    const bool guessed = same && _guess && SameArea(*_guess, *in);
+    _guess.reset();
+    if (guessed) {
+        std::swap(_inBuffer, _spareIn);
+        std::swap(_outBuffer, _spareOut);
+    }
+    if (previous) {
+        // Beside the filter's work on the guessed tile; otherwise now, before a tile is read.
+        if (guessed)
+            WriteBackLater(*previous, _spareOut);
+        else
+            WriteBack(*previous);
+    }
+    if (error)
+        return error;
     if (in) {
-        _inBuffer.resize(in->SampleCount() * _transfer.BytesPerSample());
-        if (same)
-            _outBuffer.resize(_inBuffer.size());
-        ReadCurrent(*in, _inBuffer.data(), same ? _outBuffer.data() : nullptr);
+        if (!guessed) {
+            _inBuffer.resize(in->SampleCount() * _transfer.BytesPerSample());
+            if (same)
+                _outBuffer.resize(_inBuffer.size());
+            ReadCurrent(*in, _inBuffer.data(), same ? _outBuffer.data() : nullptr);
+        }
         _record.inData = _inBuffer.data();
         _record.inRowBytes = static_cast<int32_t>(static_cast<size_t>(in->Width() * in->Planes()) * _transfer.BytesPerSample());
     }
@@ -251,13 +275,20 @@ HostError FilterSession::ServeRequests()
         _record.outRowBytes = static_cast<int32_t>(static_cast<size_t>(out->Width() * out->Planes()) * _transfer.BytesPerSample());
         _pendingOut = out;
     }
+    if (_worker && same)
+        ReadNextLater(*in);
     return noErr;
+}
+
+HostRect32 FilterSession::Kept(const TileArea& out) const
+{
+    return Intersection(out.rect, _area);
 }
 
 void FilterSession::WriteBack(const TileArea& out)
 {
     // What the filter wrote outside the selected area does not count.
-    const HostRect32 kept = Intersection(out.rect, _area);
+    const HostRect32 kept = Kept(out);
     if (IsEmpty(kept))
         return;
     // The written area holds every plane: the planes that this tile leaves out come first
@@ -270,6 +301,37 @@ void FilterSession::WriteBack(const TileArea& out)
     }
     _transfer.Write(_outBuffer.data(), out, kept, _outputPlanes);
     _written.Add(kept);
+}
+
+void FilterSession::WriteBackLater(const TileArea& out, const std::vector<unsigned char>& buffer)
+{
+    const HostRect32 kept = Kept(out);
+    if (IsEmpty(kept))
+        return;
+    _written.Add(kept);
+    _worker->Post([this, out, kept, &buffer] { _transfer.Write(buffer.data(), out, kept, _outputPlanes); });
+}
+
+void FilterSession::ReadNextLater(const TileArea& tile)
+{
+    // The filter's own order: left to right across the area, then the next row of tiles.
+    HostRect32 next = tile.rect;
+    if (tile.rect.right < _area.right) {
+        next.left = tile.rect.right;
+    } else {
+        next.top = tile.rect.bottom;
+        next.bottom = std::min(_area.bottom, next.top + _record.outTileHeight);
+        next.left = _area.left;
+    }
+    next.right = std::min(_area.right, next.left + _record.outTileWidth);
+    if (IsEmpty(next))
+        return;
+    _guess = TileArea{next, tile.loPlane, tile.hiPlane};
+    _worker->Post([this, area = *_guess] {
+        _spareIn.resize(area.SampleCount() * _transfer.BytesPerSample());
+        _spareOut.resize(_spareIn.size());
+        ReadCurrent(area, _spareIn.data(), _spareOut.data());
+    });
 }
 
 void FilterSession::ReadCurrent(const TileArea& area, void* buffer, void* copy) const

@@ -5,8 +5,11 @@
 
 #include "Host/FilterRunner.h"
 #include "HostSDK/FilterRecord.h"
+#include "SerialWorker.h"
 #include "TileTransfer.h"
 #include "WrittenArea.h"
+
+#include <memory>
 
 #include <optional>
 #include <vector>
@@ -52,8 +55,15 @@ private:
     void ContinueUntilDone();
     // Writes the previous output tile back and serves the requested rectangles.
     HostError ServeRequests();
+    // The part of an output tile that lands: inside the selected area.
+    HostRect32 Kept(const TileArea& out) const;
     // The output tile into the output planes, inside the selected area.
     void WriteBack(const TileArea& out);
+    // The same from the buffer, on the serial worker.
+    void WriteBackLater(const TileArea& out, const std::vector<unsigned char>& buffer);
+    // The tile that the filter commonly asks for after this one, read into the spare
+    // buffers on the serial worker.
+    void ReadNextLater(const TileArea& tile);
     // The area's pixels as the run has them: what it wrote so far, else the layer's; into
     // copy as well when it is not null.
     void ReadCurrent(const TileArea& area, void* buffer, void* copy) const;
@@ -91,10 +101,17 @@ private:
     std::vector<unsigned char>& _inBuffer;
     std::vector<unsigned char>& _outBuffer;
     std::optional<TileArea> _pendingOut;
+    // In place: the tile guessed to come next, read into the spare buffers.
+    std::optional<TileArea> _guess;
+    std::vector<unsigned char> _spareIn;
+    std::vector<unsigned char> _spareOut;
 
     int _advanceStateCalls = 0;
     int _tilesServed = 0;
     FilterRunReport _report;
+    // In place: the worker that reads the guessed tile and writes tiles back beside the
+    // filter's work. Declared last, so that it ends first, with what it was given.
+    std::unique_ptr<SerialWorker> _worker;
 };
 
 } // namespace orv::Host
