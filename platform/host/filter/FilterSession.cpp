@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 namespace orv::Host {
 

@@ -261,6 +261,11 @@ int FilterCommand::Run() const
                       << _options.outputPath << " carries none\n";
         WithExitCode(ExitCode::Unwritable, [&] {
             WriteTiffImage(document, OutputForm(image.form, _options), output);
+            // The image's memory is given back on a thread of its own while the disk takes
+            // the file; the future waits for it whatever the commit does.
+            const std::future<void> released = std::async(std::launch::async, [written = std::move(image)]() mutable {
+                const TiffImage gone = std::move(written);
+            });
             // On the disk, with its folder, before the run reports success.
             CommitTogether(output, {});
         });
