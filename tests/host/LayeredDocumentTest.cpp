@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <stdexcept>
 
 namespace orv::Host {
 namespace {
@@ -33,6 +34,7 @@ using orv::test::ReadText;
 using orv::test::SpreadTiff;
 using orv::test::SrgbProfileBytes;
 using orv::test::WriteRawTiff;
+using orv::test::WriteBytes;
 using orv::test::WriteText;
 
 namespace fs = std::filesystem;
@@ -326,10 +328,10 @@ TEST_F(LayeredDocumentFiles, RefusesFilesThatDoNotFitTheDocument)
     Image("small.tif", ColorMode::RGB, 8, 5, 4);
     Image("good.tif", ColorMode::RGB, 8, 6, 4);
     const std::vector<unsigned char> cmyk = CmykProfileBytes();
-    std::ofstream(Path("cmyk.icc"), std::ios::binary).write(reinterpret_cast<const char*>(cmyk.data()), cmyk.size());
+    WriteBytes(Path("cmyk.icc"), cmyk);
     WriteText(Path("text.icc"), "not a profile");
     const std::vector<unsigned char> srgb = SrgbProfileBytes();
-    std::ofstream(Path("cut.icc"), std::ios::binary).write(reinterpret_cast<const char*>(srgb.data()), srgb.size() - 1);
+    WriteBytes(Path("cut.icc"), {srgb.begin(), srgb.end() - 1});
     struct Row {
         const char* file;
         const char* profile;
@@ -427,7 +429,9 @@ class OneProcessor {
 public:
     OneProcessor()
     {
-        sched_getaffinity(0, sizeof _all, &_all);
+        // Tests that ran on more processors would compare the parallel run with itself.
+        if (sched_getaffinity(0, sizeof _all, &_all) != 0)
+            throw std::runtime_error("cannot read the thread's processors");
         cpu_set_t one;
         CPU_ZERO(&one);
         for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
@@ -436,7 +440,8 @@ public:
                 break;
             }
         }
-        sched_setaffinity(0, sizeof one, &one);
+        if (sched_setaffinity(0, sizeof one, &one) != 0)
+            throw std::runtime_error("cannot keep the thread to one processor");
     }
     ~OneProcessor() { sched_setaffinity(0, sizeof _all, &_all); }
     OneProcessor(const OneProcessor&) = delete;

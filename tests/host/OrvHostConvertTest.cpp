@@ -66,6 +66,7 @@ using orv::test::ProgramPath;
 using orv::test::ReadText;
 using orv::test::ScopedEnvironment;
 using orv::test::SourcePath;
+using orv::test::WriteBytes;
 using orv::test::WriteText;
 
 std::string Printed(const ProgramResult& run)
@@ -827,8 +828,7 @@ Descriptor CatalogParameters(const char* profile)
 // In the byte form that --record writes.
 void WriteDescriptor(const Descriptor& descriptor, const std::string& path)
 {
-    const std::vector<unsigned char> bytes = descriptor.ToBytes();
-    WriteText(path, std::string(bytes.begin(), bytes.end()));
+    WriteBytes(path, descriptor.ToBytes());
 }
 
 // A recorded descriptor as large as the file may be, a key in every six bytes.

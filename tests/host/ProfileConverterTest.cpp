@@ -6,7 +6,7 @@
 #include "Host/Workspace.h"
 #include "HostSDK/HostErrors.h"
 #include "HostTesting.h"
-#include "ReferenceTransform.h"
+#include "ReferencePlanes.h"
 
 #include <lcms2.h>
 #include <lcms2_plugin.h>
@@ -24,16 +24,17 @@ using orv::test::HostEnvironment;
 using orv::test::HostTest;
 
 using orv::test::FullToHost16;
+using orv::test::HostSampleFormat;
 using orv::test::HostToFull16;
+using orv::test::PlaneDifference;
+using orv::test::ReferencePlanes;
+using orv::test::ReferenceTransform;
 
 const char* const kGhostscriptRgb = "/usr/share/color/icc/ghostscript/default_rgb.icc";
 const char* const kGhostscriptCmyk = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
 
 struct ProfileCloser {
     void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-struct TransformCloser {
-    void operator()(void* transform) const { cmsDeleteTransform(transform); }
 };
 
 std::string DescriptionOf(const std::string& path)
@@ -45,44 +46,15 @@ std::string DescriptionOf(const std::string& path)
     return text;
 }
 
-// How many samples of the converted layer differ from what Little CMS makes of the
-// original's from the one profile to the other, with the host's absolute colorimetric
-// intent: CMYK in the host's form (255 - ink) as Little CMS's reversed CMYK, 16 bits
-// stretched to its range and back.
-int DifferencesFromLittleCms(void* from, void* to, cmsUInt32Number flags, const Layer& original, const Layer& converted)
+// Where the converted layer differs from what Little CMS makes of the original's from the
+// one profile to the other, with the host's absolute colorimetric intent.
+std::string DifferenceFromLittleCms(void* from, void* to, cmsUInt32Number flags, const Layer& original,
+                                    const Layer& converted)
 {
     const int depth = original.planes.front().Depth();
-    const size_t inChannels = original.planes.size(), outChannels = converted.planes.size();
-    const auto format = [depth](size_t channels) {
-        const bool cmyk = channels == 4;
-        return COLORSPACE_SH(cmyk ? PT_CMYK : PT_RGB) | CHANNELS_SH(channels) | BYTES_SH(depth / 8) |
-               FLAVOR_SH(cmyk ? 1 : 0);
-    };
-    std::unique_ptr<void, TransformCloser> reference(
-        cmsCreateTransform(from, format(inChannels), to, format(outChannels), INTENT_ABSOLUTE_COLORIMETRIC, flags));
-    if (!reference)
-        return -1;
-    int wrong = 0;
-    const PixelPlane& first = original.planes.front();
-    for (int y = 0; y < first.Height(); ++y) {
-        for (int x = 0; x < first.Width(); ++x) {
-            uint16_t in16[4], out16[4];
-            uint8_t in8[4], out8[4];
-            for (size_t p = 0; p < inChannels; ++p) {
-                in8[p] = static_cast<uint8_t>(original.planes[p].Sample(x, y));
-                in16[p] = HostToFull16(original.planes[p].Sample(x, y));
-            }
-            if (depth == 8)
-                cmsDoTransform(reference.get(), in8, out8, 1);
-            else
-                cmsDoTransform(reference.get(), in16, out16, 1);
-            for (size_t p = 0; p < outChannels; ++p) {
-                const uint16_t expected = depth == 8 ? out8[p] : FullToHost16(out16[p]);
-                wrong += converted.planes[p].Sample(x, y) != expected;
-            }
-        }
-    }
-    return wrong;
+    const ReferenceTransform reference(from, to, INTENT_ABSOLUTE_COLORIMETRIC, flags, HostSampleFormat(false, depth),
+                                       HostSampleFormat(true, depth));
+    return PlaneDifference(converted.planes, ReferencePlanes(reference, original.planes, converted.planes.size()));
 }
 
 class ProfileConverterTest : public HostTest {
@@ -174,9 +146,9 @@ TEST_F(ProfileConverterTest, LinearProfilesCarryTheValuesExactlyBothWays)
             EXPECT_TRUE(layer.planes[3].IsShared()) << "each layer has a black plane of its own";
         }
         // 16 bits as Little CMS converts exactly there, without resampling the tables.
-        EXPECT_EQ(DifferencesFromLittleCms(rgb.get(), cmyk.get(), depth == 8 ? 0 : cmsFLAGS_NOOPTIMIZE,
-                                           original.LayerAt(0), document.LayerAt(0)),
-                  0);
+        EXPECT_EQ(DifferenceFromLittleCms(rgb.get(), cmyk.get(), depth == 8 ? 0 : cmsFLAGS_NOOPTIMIZE,
+                                          original.LayerAt(0), document.LayerAt(0)),
+                  "");
 
         std::uniform_int_distribution<int> ink(0, document.MaxSample());
         PixelPlane& black = document.LayerAt(0).planes[3];
@@ -261,7 +233,7 @@ TEST_F(ProfileConverterTest, OrdinaryProfilesConvertAsLittleCmsDoes)
         ASSERT_EQ(Assign(rgbName), noErr);
         ASSERT_EQ(Convert(cmykName), noErr) << testing::PrintToString(workspace.Messages());
 
-        EXPECT_EQ(DifferencesFromLittleCms(rgb.get(), cmyk.get(), 0, original, document.LayerAt(0)), 0);
+        EXPECT_EQ(DifferenceFromLittleCms(rgb.get(), cmyk.get(), 0, original, document.LayerAt(0)), "");
         workspace.CloseDocument(document.Id());
     }
 }

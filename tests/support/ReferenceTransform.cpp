@@ -61,6 +61,15 @@ ReferenceTransform::ReferenceTransform(const std::string& profilePath, cmsUInt32
         throw std::runtime_error("Little CMS cannot make the reference transform of " + profilePath);
 }
 
+ReferenceTransform::ReferenceTransform(cmsHPROFILE source, cmsHPROFILE target, cmsUInt32Number intent,
+                                       cmsUInt32Number flags, cmsUInt32Number inputFormat,
+                                       cmsUInt32Number outputFormat)
+    : _transform(cmsCreateTransform(source, inputFormat, target, outputFormat, intent, flags))
+{
+    if (!_transform)
+        throw std::runtime_error("Little CMS cannot make the reference transform between the two profiles");
+}
+
 void ReferenceTransform::Apply(const void* input, void* output, cmsUInt32Number pixelCount) const
 {
     cmsDoTransform(_transform.get(), input, output, pixelCount);

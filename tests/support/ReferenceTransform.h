@@ -26,6 +26,9 @@ class ReferenceTransform {
 public:
     // Throws std::runtime_error for a profile that cannot be read or transformed.
     ReferenceTransform(const std::string& profilePath, cmsUInt32Number inputFormat, cmsUInt32Number outputFormat);
+    // From one ICC profile to the other.
+    ReferenceTransform(cmsHPROFILE source, cmsHPROFILE target, cmsUInt32Number intent, cmsUInt32Number flags,
+                       cmsUInt32Number inputFormat, cmsUInt32Number outputFormat);
     void Apply(const void* input, void* output, cmsUInt32Number pixelCount) const;
 
 private:
