@@ -100,7 +100,6 @@ void FilterSession::PrepareOutput()
     if (_options.writeInPlace &&
         std::none_of(_layerPlanes.begin(), _layerPlanes.end(), [](const PixelPlane* plane) { return plane->IsShared(); })) {
         _outputPlanes = _layerPlanes;
-        _inPlace = true;
         // Nothing but the run reads the layer's planes: tiles go back and come in beside
         // the filter's work.
         _worker = std::make_unique<SerialWorker>();
@@ -247,13 +246,9 @@ HostError FilterSession::ServeRequests()
         std::swap(_inBuffer, _spareIn);
         std::swap(_outBuffer, _spareOut);
     }
-    if (previous) {
-        // Beside the filter's work on the guessed tile; otherwise now, before a tile is read.
-        if (guessed)
-            WriteBackLater(*previous, _spareOut);
-        else
-            WriteBack(*previous);
-    }
+    // Beside the filter's work on the guessed tile; otherwise now, before a tile is read.
+    if (previous)
+        WriteBack(*previous, guessed ? _spareOut : _outBuffer, guessed);
     if (error)
         return error;
     if (in) {
@@ -280,36 +275,27 @@ HostError FilterSession::ServeRequests()
     return noErr;
 }
 
-HostRect32 FilterSession::Kept(const TileArea& out) const
-{
-    return Intersection(out.rect, _area);
-}
-
-void FilterSession::WriteBack(const TileArea& out)
+void FilterSession::WriteBack(const TileArea& out, const std::vector<unsigned char>& buffer, bool onWorker)
 {
     // What the filter wrote outside the selected area does not count.
-    const HostRect32 kept = Kept(out);
+    const HostRect32 kept = Intersection(out.rect, _area);
     if (IsEmpty(kept))
         return;
     // The written area holds every plane: the planes that this tile leaves out come first
     // as the run has them (in place, they are there).
-    if (out.Planes() < _record.planes && !_inPlace) {
+    if (out.Planes() < _record.planes && !InPlace()) {
         const TileArea all{kept, 0, _record.planes - 1};
         std::vector<unsigned char> current(all.SampleCount() * _transfer.BytesPerSample());
         ReadCurrent(all, current.data(), nullptr);
         _transfer.Write(current.data(), all, kept, _outputPlanes);
     }
-    _transfer.Write(_outBuffer.data(), out, kept, _outputPlanes);
-    _written.Add(kept);
-}
-
-void FilterSession::WriteBackLater(const TileArea& out, const std::vector<unsigned char>& buffer)
-{
-    const HostRect32 kept = Kept(out);
-    if (IsEmpty(kept))
-        return;
-    _written.Add(kept);
-    _worker->Post([this, out, kept, &buffer] { _transfer.Write(buffer.data(), out, kept, _outputPlanes); });
+    if (onWorker)
+        _worker->Post([this, out, kept, &buffer] { _transfer.Write(buffer.data(), out, kept, _outputPlanes); });
+    else
+        _transfer.Write(buffer.data(), out, kept, _outputPlanes);
+    // In place, the layer itself holds what was written.
+    if (!InPlace())
+        _written.Add(kept);
 }
 
 void FilterSession::ReadNextLater(const TileArea& tile)
@@ -337,7 +323,7 @@ void FilterSession::ReadNextLater(const TileArea& tile)
 void FilterSession::ReadCurrent(const TileArea& area, void* buffer, void* copy) const
 {
     _transfer.Read(_layerPlanes, area, area.rect, buffer, copy);
-    if (_inPlace)
+    if (InPlace())
         return;
     for (const HostRect32& written : _written.Rects()) {
         const HostRect32 overlap = Intersection(written, area.rect);
@@ -354,7 +340,7 @@ bool FilterSession::HasRequests() const
 
 void FilterSession::Commit()
 {
-    if (_inPlace)
+    if (InPlace())
         return;
     const HostRect32 whole{0, 0, _document.Height(), _document.Width()};
     if (_written.Covers(whole)) {

@@ -55,12 +55,9 @@ private:
     void ContinueUntilDone();
     // Writes the previous output tile back and serves the requested rectangles.
     HostError ServeRequests();
-    // The part of an output tile that lands: inside the selected area.
-    HostRect32 Kept(const TileArea& out) const;
-    // The output tile into the output planes, inside the selected area.
-    void WriteBack(const TileArea& out);
-    // The same from the buffer, on the serial worker.
-    void WriteBackLater(const TileArea& out, const std::vector<unsigned char>& buffer);
+    // The output tile from the buffer into the output planes, inside the selected area;
+    // on the serial worker (in place only), or now.
+    void WriteBack(const TileArea& out, const std::vector<unsigned char>& buffer, bool onWorker);
     // The tile that the filter commonly asks for after this one, read into the spare
     // buffers on the serial worker.
     void ReadNextLater(const TileArea& tile);
@@ -73,6 +70,8 @@ private:
     // The output planes: the layer's own where the run writes in place, else planes of
     // their own, reused when they fit, else made anew.
     void PrepareOutput();
+    // The run writes into the layer's own planes; only such a run has the serial worker.
+    bool InPlace() const { return _worker != nullptr; }
     void Commit();
 
     FilterModule& _module;
@@ -87,7 +86,6 @@ private:
     // where it writes in place), and the output planes for them.
     PlaneSet _layerPlanes;
     PlaneSet _outputPlanes;
-    bool _inPlace = false;
     std::vector<PixelPlane>& _output;
     WrittenArea _written;
 

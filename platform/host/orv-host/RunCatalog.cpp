@@ -4,16 +4,15 @@
 // are read.
 #include "RunCatalog.h"
 
-#include <QFile>
-#include <QXmlStreamReader>
+#include "Host/RegularFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 
 namespace orv::Host {
 
@@ -24,25 +23,23 @@ const char* const kAttributes[] = {
     "ICCSourceDescription", "ICCSourceColorSpace", "ICCTargetURL", "ICCTargetDescription", "ICCTargetColorSpace",
 };
 
-// The bytes of a regular file; none for anything else, such as a pipe, whose read would wait.
-QByteArray ReadRegularFile(const std::string& path)
+// Far larger than any catalog; a bound, so that nothing at a catalog's name fills the memory.
+constexpr uint64_t kMaxCatalogBytes = uint64_t{256} << 20;
+
+// The bytes of a catalog file; none for a missing or unreadable one, or for anything that
+// is no regular file, such as a pipe, whose read would wait.
+QByteArray ReadCatalog(const std::string& path)
 {
-    const int handle = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0)
-        return {};
-    QFile file;
-    struct stat status {};
-    if (fstat(handle, &status) != 0 || !S_ISREG(status.st_mode) ||
-        !file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        close(handle);
+    try {
+        return QByteArray::fromStdString(ReadRegularFile(path, kMaxCatalogBytes, "catalog"));
+    } catch (const std::runtime_error&) {
         return {};
     }
-    return file.readAll();
 }
 
 void ReadEntries(const std::string& path, std::vector<CatalogProfile>& profiles)
 {
-    QXmlStreamReader reader(ReadRegularFile(path));
+    QXmlStreamReader reader(ReadCatalog(path));
     while (!reader.atEnd() && !reader.hasError()) {
         reader.readNext();
         if (reader.name().compare(QLatin1String("VZ4Profile"), Qt::CaseInsensitive) != 0)

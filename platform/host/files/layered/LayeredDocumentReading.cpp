@@ -53,9 +53,12 @@ fs::path Resolve(const fs::path& manifest, const fs::path& folder, const std::st
     return real;
 }
 
-IccProfile ReadProfile(const fs::path& manifest, const fs::path& path, ColorMode mode)
+// Opened inside the folder, as the layer images are, so that a link swapped in after the
+// check cannot lead out of it.
+IccProfile ReadProfile(const fs::path& manifest, const InputFolder& folder, const fs::path& path, ColorMode mode)
 {
-    const std::string text = ReadRegularFile(path.string(), kMaxProfileBytes, "ICC profile");
+    const InputFile file = InputFile::OpenInside(folder, path.lexically_relative(folder.Path()).string());
+    const std::string text = ReadRegularFile(file, kMaxProfileBytes, "ICC profile");
     return DocumentProfile({text.begin(), text.end()}, mode, manifest.string() + ": profile: " + path.string());
 }
 
@@ -255,7 +258,7 @@ LayeredDocumentFile ReadLayeredDocument(const std::string& manifestPath, const T
         manifest.profile.empty() ? fs::path() : Resolve(manifestFile, folder, manifest.profile, "profile");
     std::optional<IccProfile> profile;
     if (!profilePath.empty())
-        profile = ReadProfile(manifestFile, profilePath, manifest.mode);
+        profile = ReadProfile(manifestFile, openFolder, profilePath, manifest.mode);
 
     // The layer images within what is left of the budget, the others only checked.
     std::vector<Layer> readAtOnce = ReadAtOnce(manifestFile, manifest, openFolder, files, limits);

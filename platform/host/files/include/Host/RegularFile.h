@@ -14,4 +14,8 @@ namespace orv::Host {
 // larger than `limit` bytes or unreadable.
 std::string ReadRegularFile(const std::string& path, uint64_t limit, const std::string& what);
 
+class InputFile;
+// The same of a file already opened, such as one opened inside a folder.
+std::string ReadRegularFile(const InputFile& file, uint64_t limit, const std::string& what);
+
 } // namespace orv::Host
