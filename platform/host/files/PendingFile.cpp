@@ -23,7 +23,7 @@ namespace {
 // Between the target's name and the six characters of mkstemp: marks the files that a
 // killed run leaves, so that nothing of another pattern is taken for one.
 constexpr char kMarker[] = ".pending-";
-constexpr size_t kUniqueLength = 6;
+using PendingFileRegistry::kUniqueLength;
 
 std::string SystemMessage()
 {
@@ -141,9 +141,7 @@ std::optional<std::string> PendingFile::TargetNameOf(const std::string& temporar
     if (temporaryName.size() < 2 || temporaryName.front() != '.' || marker == std::string::npos || marker < 2 ||
         marker + std::strlen(kMarker) + kUniqueLength != temporaryName.size())
         return std::nullopt;
-    const auto unique = temporaryName.end() - static_cast<std::ptrdiff_t>(kUniqueLength);
-    const auto made = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
-    if (!std::all_of(unique, temporaryName.end(), made))
+    if (!PendingFileRegistry::HasUniqueEnding(temporaryName))
         return std::nullopt;
     return temporaryName.substr(1, marker - 1);
 }

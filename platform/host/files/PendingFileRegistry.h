@@ -5,9 +5,22 @@
 // registered in time for the handler or removed by its maker.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 namespace orv::Host::PendingFileRegistry {
+
+// How many characters mkstemp and mkdtemp make at the end of a name.
+constexpr size_t kUniqueLength = 6;
+
+// Whether the name ends in such characters: what a killed run leaves is told by them.
+inline bool HasUniqueEnding(const std::string& name)
+{
+    const auto made = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+    return name.size() >= kUniqueLength &&
+           std::all_of(name.end() - static_cast<std::ptrdiff_t>(kUniqueLength), name.end(), made);
+}
 
 enum class Kind { File, Folder };
 

@@ -21,8 +21,8 @@ namespace orv::Host {
 namespace {
 
 namespace fs = std::filesystem;
+using PendingFileRegistry::kUniqueLength;
 
-constexpr size_t kUniqueLength = 6;
 // Made in a folder once its lock is held: only folders that have it are ever taken for
 // ones that killed runs left, never a folder whose maker has yet to lock it, nor one that
 // a program without the lock made.
@@ -30,9 +30,8 @@ constexpr char kLockedMarker[] = ".locked";
 
 bool IsMadeName(const std::string& name, const std::string& prefix)
 {
-    const auto made = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
     return name.size() == prefix.size() + kUniqueLength && name.compare(0, prefix.size(), prefix) == 0 &&
-           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(), made);
+           PendingFileRegistry::HasUniqueEnding(name);
 }
 
 // The folder at the path locked, if no one holds it; -1 when someone does or it is not a

@@ -24,8 +24,8 @@ Descriptor RecordedDescriptor(const RecordedOptions& options)
     const std::filesystem::path customPath =
         custom ? std::filesystem::absolute(options.customProfile) : std::filesystem::path();
     Descriptor descriptor;
-    descriptor.PutString(FOUR_CHAR_ID("Pfnm"), custom ? customPath.filename().string() : options.profile);
-    descriptor.PutString(FOUR_CHAR_ID("Ppth"), customPath.string());
+    descriptor.PutString(kRecordedProfileKey, custom ? customPath.filename().string() : options.profile);
+    descriptor.PutString(kRecordedCustomPathKey, customPath.string());
     // The ICC display names come only from the dialog; a recorded action made without it
     // holds them empty.
     descriptor.PutString(FOUR_CHAR_ID("Incs"), "");

@@ -10,6 +10,11 @@
 
 namespace orv::Host {
 
+// The keys of the profile the parameters name: its file name, and the custom profile's
+// path (empty for a catalog profile).
+constexpr DescriptorKeyID kRecordedProfileKey = FOUR_CHAR_ID("Pfnm");
+constexpr DescriptorKeyID kRecordedCustomPathKey = FOUR_CHAR_ID("Ppth");
+
 struct RecordedOptions {
     // A catalog profile's file name, or the path of a conversion profile file (which
     // makes it a custom profile); exactly one of them.

@@ -5,6 +5,7 @@
 
 #include "ClosestNames.h"
 #include "ConversionProfile.h"
+#include "RecordedParameters.h"
 #include "RunCatalog.h"
 
 #include <algorithm>
@@ -127,10 +128,10 @@ std::string CatalogProfileProblem(const std::string& name, RunRecord::Given give
 // What the command's check of the recorded parameters refused.
 std::string ParametersProblem(const RunRecord& record)
 {
-    const auto* name = record.recorded ? record.recorded->Get<std::string>(FOUR_CHAR_ID("Pfnm")) : nullptr;
+    const auto* name = record.recorded ? record.recorded->Get<std::string>(kRecordedProfileKey) : nullptr;
     if (!name || name->empty())
         return "the recorded parameters name no conversion profile";
-    const auto* path = record.recorded->Get<std::string>(FOUR_CHAR_ID("Ppth"));
+    const auto* path = record.recorded->Get<std::string>(kRecordedCustomPathKey);
     if (path && !path->empty())
         return CustomProfileProblem(*path, record.mode);
     return CatalogProfileProblem(*name, record.given, RunCatalog(record.supportFolder), record.mode);

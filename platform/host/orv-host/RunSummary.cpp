@@ -3,6 +3,7 @@
 #include "RunSummary.h"
 
 #include "ConversionProfile.h"
+#include "RecordedParameters.h"
 #include "RunCatalog.h"
 
 #include "Host/StringIDs.h"
@@ -21,12 +22,12 @@ std::string Quoted(const std::string& text)
 // The profile that the parameters handed back name.
 std::string ConversionProfileText(const std::optional<Descriptor>& parameters, const std::string& supportFolder)
 {
-    const auto* name = parameters ? parameters->Get<std::string>(FOUR_CHAR_ID("Pfnm")) : nullptr;
+    const auto* name = parameters ? parameters->Get<std::string>(kRecordedProfileKey) : nullptr;
     if (!name)
         return "an unnamed conversion profile";
     std::string shown = *name;
     std::string description;
-    const auto* path = parameters->Get<std::string>(FOUR_CHAR_ID("Ppth"));
+    const auto* path = parameters->Get<std::string>(kRecordedCustomPathKey);
     if (path && !path->empty()) {
         shown = *path;
         if (const std::optional<ConversionProfile> profile = ReadConversionProfile(*path))

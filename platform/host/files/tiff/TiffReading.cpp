@@ -120,7 +120,7 @@ Tiff::StrileGrid GridOf(TIFF* tiff, const Layout& layout, const std::string& pat
     if (layout.tiled) {
         TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &grid.strileWidth);
         TIFFGetField(tiff, TIFFTAG_TILELENGTH, &grid.strileHeight);
-        if (grid.strileWidth == 0 || grid.strileHeight == 0 || grid.strileWidth % 16 != 0 || grid.strileHeight % 16 != 0)
+        if (!Tiff::IsTileSide(grid.strileWidth) || !Tiff::IsTileSide(grid.strileHeight))
             throw Tiff::Failure(path, "the file's tiles of " + std::to_string(grid.strileWidth) + " x " +
                                 std::to_string(grid.strileHeight) + " pixels are no multiple of 16 pixels a side, as "
                                 "TIFF's tiles are", messages);
@@ -322,8 +322,7 @@ size_t WorkersFor(const Layout& layout, uint64_t pixelBytes, const WorkerPool& p
 {
     if (layout.compression == COMPRESSION_OJPEG)
         return 1;
-    return static_cast<size_t>(std::min<uint64_t>(
-        {pool.Workers(), layout.grid.Count(), std::max<uint64_t>(pixelBytes / Tiff::kMinBytesPerWorker, 1)}));
+    return Tiff::WorkersFor(pool.Workers(), layout.grid.Count(), pixelBytes);
 }
 
 // What a worker holds beside the pixels: its strile's buffers and its handle's table of

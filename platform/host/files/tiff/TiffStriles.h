@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace orv::Host::Tiff {
@@ -13,6 +14,19 @@ constexpr uint64_t kMinBytesPerWorker = uint64_t{256} << 10;
 // The buffers of the striles that the workers beyond the first decode or encode at once
 // take no more than this: enough to keep the processors busy, little beside the planes.
 constexpr uint64_t kMaxBytesInFlight = uint64_t{32} << 20;
+
+// As many workers as the pool has, the striles and the image's bytes of samples allow.
+inline size_t WorkersFor(size_t poolWorkers, uint64_t striles, uint64_t sampleBytes)
+{
+    return static_cast<size_t>(
+        std::min<uint64_t>({poolWorkers, striles, std::max<uint64_t>(sampleBytes / kMinBytesPerWorker, 1)}));
+}
+
+// A tile's side as libtiff takes it: a multiple of 16 pixels.
+inline bool IsTileSide(uint32_t side)
+{
+    return side != 0 && side % 16 == 0;
+}
 
 // The pixels of a strip or tile inside the image, and the file's plane it holds (0 for
 // interleaved samples).

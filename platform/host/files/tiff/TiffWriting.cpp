@@ -79,7 +79,7 @@ struct WritePlan {
           write(TiffRowWriterFor(document.Depth(), document.Mode() == ColorMode::CMYK, layer.planes.size(), rounding)),
           coding(CodingOf(form.compression))
     {
-        if (tiled && (form.tileWidth % 16 != 0 || form.tileLength % 16 != 0 || form.tileWidth == 0 || form.tileLength == 0))
+        if (tiled && (!Tiff::IsTileSide(form.tileWidth) || !Tiff::IsTileSide(form.tileLength)))
             throw std::runtime_error(path + ": tiles of " + std::to_string(form.tileWidth) + " x " +
                                      std::to_string(form.tileLength) + " pixels are no multiple of 16 pixels a side");
         const size_t pixelBytes = layer.planes.size() * static_cast<size_t>(document.Depth() / 8);
@@ -281,15 +281,12 @@ private:
     Writer _write;
 };
 
-// As many workers as the pool's, the striles and the work allow.
-size_t WorkersFor(const WritePlan& plan, const WorkerPool& pool)
+// As many workers as the pool's, the striles and the image's bytes of samples allow.
+size_t WorkersFor(const WritePlan& plan, uint64_t sampleBytes, const WorkerPool& pool)
 {
     if (plan.coding == Coding::InFile)
         return 1;
-    const uint64_t bytes = uint64_t(plan.document.Width()) * uint64_t(plan.document.Height()) *
-                           plan.layer.planes.size() * uint64_t(plan.document.Depth() / 8);
-    return static_cast<size_t>(std::min<uint64_t>(
-        {pool.Workers(), plan.grid.Count(), std::max<uint64_t>(bytes / Tiff::kMinBytesPerWorker, 1)}));
+    return Tiff::WorkersFor(pool.Workers(), plan.grid.Count(), sampleBytes);
 }
 
 // What a worker holds: its samples, libtiff's buffer and the encoded bytes, and the
@@ -333,7 +330,7 @@ void WriteLayerImage(const Document& document, const Layer& layer, const TiffFil
     const auto write = plan.coding == Coding::InFile ? writeEncoded : writeRaw;
     std::optional<WorkerPool> own;
     WorkerPool& pool = shared ? *shared : own.emplace(ProcessorCount(), Tiff::kMaxBytesInFlight);
-    const size_t workers = WorkersFor(plan, pool);
+    const size_t workers = WorkersFor(plan, bytes, pool);
     // The disk starts on what is written while the rest is still encoded, so that the
     // sync before the file is put in place waits for the last of it alone (a hint: where it
     // fails, that sync writes it all).
