@@ -11,6 +11,13 @@ uint64_t PlaneBytes(const DocumentShape& shape)
            shape.layersWithPlanes;
 }
 
+uint64_t FileSampleBytes(const DocumentShape& shape)
+{
+    if (shape.depth != 16)
+        return 0;
+    return FileSampleRowBytes(uint64_t(shape.width)) * uint64_t(shape.height) * ChannelsOf(shape.mode).size() * shape.layersWithPlanes;
+}
+
 uint64_t ConversionRunBytes(const DocumentShape& shape)
 {
     // Workspace::SuspendHistory keeps the document as it was, sharing its planes: the
@@ -18,7 +25,7 @@ uint64_t ConversionRunBytes(const DocumentShape& shape)
     const uint64_t read = PlaneBytes(shape);
     // A 16-bit layer read from a file may keep a bit a sample of its file's samples
     // (Layer::fileRounding), which the history state shares.
-    const uint64_t fileSamples = shape.depth == 16 ? read / 16 : 0;
+    const uint64_t fileSamples = FileSampleBytes(shape);
     DocumentShape cmyk = shape;
     cmyk.mode = ColorMode::CMYK;
     DocumentShape oneLayer = cmyk;

@@ -130,9 +130,7 @@ std::vector<Layer> ReadAtOnce(const fs::path& manifest, const LayeredManifest& d
                               const std::vector<fs::path>& files, const TiffReadLimits& limits)
 {
     const uint64_t layerBytes = PlaneBytes({document.mode, document.depth, document.width, document.height, 1});
-    const uint64_t fileSampleBytes = document.depth == 16 ? ChannelsOf(document.mode).size() *
-                                                                TiffRoundingRowBytes(document.width) * document.height
-                                                          : 0;
+    const uint64_t fileSampleBytes = FileSampleBytes({document.mode, document.depth, document.width, document.height, 1});
     std::vector<size_t> withFiles;
     std::vector<TiffReadLimits> fileLimits(files.size(), limits);
     uint64_t below = 0;

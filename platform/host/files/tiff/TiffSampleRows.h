@@ -10,6 +10,8 @@
 // lowest bit.
 #pragma once
 
+#include "Host/DocumentMemory.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -32,7 +34,7 @@ TiffRowWriter TiffRowWriterFor(int depth, bool ink, size_t planes, bool rounding
 // The bytes of a row of bits for a row of the width.
 inline size_t TiffRoundingRowBytes(size_t width)
 {
-    return (width + 7) / 8;
+    return static_cast<size_t>(FileSampleRowBytes(width));
 }
 
 } // namespace orv::Host

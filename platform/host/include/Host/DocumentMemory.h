@@ -29,6 +29,16 @@ using DocumentAdmission = std::function<void(const std::string& path, const Docu
 // The bytes of the planes of every layer that keeps them, one plane per channel.
 uint64_t PlaneBytes(const DocumentShape& shape);
 
+// The bytes of a row of such bits, a bit a sample, for a row of the width.
+inline uint64_t FileSampleRowBytes(uint64_t width)
+{
+    return (width + 7) / 8;
+}
+
+// The bits of its file's samples that a 16-bit layer read from a file may keep, a bit a
+// sample in rows of whole bytes, for every layer that keeps planes; none at 8 bits.
+uint64_t FileSampleBytes(const DocumentShape& shape);
+
 // The most that a run of the conversion command holds at once for the document: its
 // planes as read, which the run's history state shares; the filter's output planes, which
 // take the place of the planes they replace while the history state keeps those; and the
