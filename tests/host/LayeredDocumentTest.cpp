@@ -75,9 +75,7 @@ protected:
 
     void Write(const Document& document, const std::string& manifest)
     {
-        PendingLayeredDocument written(Path(manifest));
-        written.Write(document);
-        written.Commit();
+        WriteLayeredDocument(document, Path(manifest));
     }
 
     // A layer image: a flat document of that mode, depth and size.
@@ -405,7 +403,7 @@ TEST_F(LayeredDocumentFiles, PutsNothingInPlaceBeforeItsCommit)
     const std::set<std::string> written = {Path("doc.json"), Path("doc.icc"), Path("doc-01.tif"), Path("doc-02.tif"),
                                            Path("doc-06.tif"), Path("doc-09.tif")};
     {
-        PendingLayeredDocument pending(Path("doc.json"));
+        PendingLayeredDocument pending(Path("doc.json"), LayerPositions(document));
         pending.Write(document);
         for (const std::string& path : written)
             EXPECT_FALSE(fs::exists(path)) << path;
@@ -631,7 +629,7 @@ TEST_F(LayeredDocumentAtOnce, WritesNothingAndTellsTheLowestFailedLayer)
         const std::set<std::string> before = Names();
         for (int run = 0; run < 5; ++run) {
             try {
-                PendingLayeredDocument pending(Path("doc.json"));
+                PendingLayeredDocument pending(Path("doc.json"), LayerPositions(spoilt));
                 pending.Write(spoilt);
                 ADD_FAILURE() << "written";
             } catch (const std::runtime_error& error) {
@@ -656,10 +654,10 @@ Document Numbered(int layers, uint16_t seed)
     return document;
 }
 
-// The renames of a commit, each failing in turn and each ending the process in turn: the
-// old document and its record stay whole or the new ones are whole, or (only once a
-// file of the old document was replaced) there is no manifest; never a manifest beside
-// the files of another document. The next writer takes the files a killed one left.
+// The renames of a commit, each failing in turn and each taking a signal in turn: the old
+// document and its record stay whole or the new ones are whole, or (only once a file of
+// the old document was replaced, and only until the next writer comes) there is no
+// manifest; never a manifest beside the files of another document.
 class LayeredDocumentCommit : public LayeredDocumentFiles {
 protected:
     // The new document has fewer layers than the old, so that some of the old files stay.
@@ -676,7 +674,7 @@ protected:
     // Writes the new document with its record and commits it.
     void Commit()
     {
-        PendingLayeredDocument pending(Path("doc.json"));
+        PendingLayeredDocument pending(Path("doc.json"), LayerPositions(next));
         pending.Write(next);
         PendingFile record(Path("doc.rec"));
         record.Write("new", 3);
@@ -741,30 +739,47 @@ TEST_F(LayeredDocumentCommit, PutsEveryOldFileBackWhenARenameFails)
     }
 }
 
-TEST_F(LayeredDocumentCommit, LeavesAWholeDocumentOrNoneWhenKilledAtAnyStep)
+// A kill at any rename leaves the old document whole, the new one whole, or no manifest
+// with the old files aside; the next writer finishes the commit: the old document or the
+// new one stands, and nothing of the commit is left. A caught signal waits for the
+// renames: the new document stands at once.
+TEST_F(LayeredDocumentCommit, LeavesAWholeDocumentWhateverSignalComesAtAnyStep)
 {
     // Forked, not run anew: the child writes into this test's folder.
     GTEST_FLAG_SET(death_test_style, "fast");
     const int renames = RenamesOfACommit();
-    for (int step = 1; step <= renames; ++step) {
-        SCOPED_TRACE("rename " + std::to_string(step) + " of " + std::to_string(renames));
-        WriteOld();
-        EXPECT_EXIT(
+    for (const int signal : {SIGKILL, SIGINT, SIGTERM}) {
+        for (int step = 1; step <= renames; ++step) {
+            SCOPED_TRACE("signal " + std::to_string(signal) + " at rename " + std::to_string(step) + " of " +
+                         std::to_string(renames));
+            WriteOld();
+            EXPECT_EXIT(
+                {
+                    RemovePendingFilesOnSignals();
+                    orv::test::SignalAtRename(step, signal);
+                    Commit();
+                },
+                testing::KilledBySignal(signal), "");
+            const std::string held = Held();
+            if (signal == SIGKILL) {
+                EXPECT_TRUE(held == "old" || held == "new" || held == "none") << held;
+            } else {
+                EXPECT_EQ(held, "new");
+            }
+            // The next writers take what the killed one left, and put back what it moved aside.
             {
-                orv::test::SignalAtRename(step, SIGKILL);
-                Commit();
-            },
-            testing::KilledBySignal(SIGKILL), "");
-        const std::string held = Held();
-        EXPECT_TRUE(held == "old" || held == "new" || held == "none") << held;
-        // The files that the killed writer left go when the next one takes the locks.
-        {
-            const PendingLayeredDocument document(Path("doc.json"));
-            const OutputLock record(Path("doc.rec"));
-        }
-        for (const std::string& name : Names()) {
-            EXPECT_FALSE(PendingFile::TargetNameOf(name)) << name;
-            EXPECT_EQ(name.find(".lock"), std::string::npos) << name;
+                const PendingLayeredDocument document(Path("doc.json"), LayerPositions(old));
+                const OutputLock record(Path("doc.rec"));
+            }
+            const std::string after = Held();
+            EXPECT_TRUE(after == "old" || after == "new") << after;
+            if (held != "none") {
+                EXPECT_EQ(after, held);
+            }
+            for (const std::string& name : Names()) {
+                EXPECT_TRUE(name == "doc.json" || name == "doc.icc" || name == "doc.rec" || name.rfind("doc-", 0) == 0)
+                    << name;
+            }
         }
     }
 }
@@ -773,9 +788,9 @@ TEST_F(LayeredDocumentCommit, ChecksEveryTargetBeforeTheFirstRename)
 {
     WriteOld();
     fs::create_directory(Path("dir.json"));
-    EXPECT_THROW(PendingLayeredDocument(Path("dir.json")), std::runtime_error);
+    EXPECT_THROW(PendingLayeredDocument(Path("dir.json"), 1), std::runtime_error);
     // A folder where a layer image goes, made while the document was written.
-    PendingLayeredDocument pending(Path("doc.json"));
+    PendingLayeredDocument pending(Path("doc.json"), LayerPositions(next));
     pending.Write(next);
     fs::remove(Path("doc-02.tif"));
     fs::create_directory(Path("doc-02.tif"));
@@ -786,9 +801,9 @@ TEST_F(LayeredDocumentCommit, ChecksEveryTargetBeforeTheFirstRename)
 
 TEST_F(LayeredDocumentCommit, TakesNoDocumentThatAnotherWriterHolds)
 {
-    PendingLayeredDocument first(Path("doc.json"));
+    PendingLayeredDocument first(Path("doc.json"), 1);
     try {
-        PendingLayeredDocument second(Path("doc.json"));
+        PendingLayeredDocument second(Path("doc.json"), 1);
         ADD_FAILURE() << "two writers of one document";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("another run is writing it"), std::string::npos) << error.what();

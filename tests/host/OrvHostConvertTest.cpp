@@ -746,7 +746,7 @@ TEST_F(OrvHostConvert, WritesNoOutputThatAnotherRunIsWriting)
     const std::vector<std::string> before = Names("");
     {
         // This process writes it, as another run would.
-        const PendingLayeredDocument writing(Path("out.json"));
+        const PendingLayeredDocument writing(Path("out.json"), 1);
         const ProgramResult run =
             Convert({"--offline", "--profile", "CMYK2CMYK.vz4x", Path("in.json"), Path("out.json")});
         EXPECT_EQ(run.exitCode, 4) << Printed(run);

@@ -28,7 +28,6 @@ using Host::ColorMode;
 using Host::Document;
 using Host::Layer;
 using Host::LayerKind;
-using Host::PendingLayeredDocument;
 using Host::PixelPlane;
 using Host::ReadLayeredDocument;
 using Host::TiffReadLimits;
@@ -78,9 +77,7 @@ ProgramResult OrvHostConvert::ConvertOnTerminal(const std::vector<std::string>& 
 
 void OrvHostConvert::WriteLayered(const Document& document, const std::string& manifest) const
 {
-    PendingLayeredDocument written(Path(manifest));
-    written.Write(document);
-    written.Commit();
+    Host::WriteLayeredDocument(document, Path(manifest));
 }
 
 Document OrvHostConvert::ReadLayered(const std::string& manifest) const

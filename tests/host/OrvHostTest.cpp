@@ -3,6 +3,8 @@
 // conversion profiles that do not fit, images beyond the memory budget, inputs that are no
 // file, the filter's failures reported with no output written, runs ended by a signal, and
 // command lines it refuses.
+#include "Host/LayeredDocument.h"
+#include "Host/PendingFile.h"
 #include "Host/TiffDocument.h"
 #include "HostTesting.h"
 #include "TemporaryFolder.h"
@@ -12,6 +14,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +67,20 @@ protected:
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // Waits (a minute at most) until a temporary file of the target is in the test's folder.
+    bool AwaitPendingFile(const std::string& target) const
+    {
+        const auto there = [&] {
+            const std::vector<std::string> names = FolderNames();
+            return std::any_of(names.begin(), names.end(),
+                               [&](const std::string& name) { return PendingFile::TargetNameOf(name) == target; });
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!there() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return there();
     }
 
     orv::test::TemporaryFolder folder;
@@ -371,15 +388,46 @@ TEST_F(OrvHostFilter, ASignalRemovesTheTemporaryOutput)
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         orv::test::RunningProgram run(orv::test::ProgramPath("orv-host"), FilterLine({"--profile", instruction, input, output}));
-        // The filter waits once the output's temporary file is there.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (FolderNames().size() < 3 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_EQ(FolderNames().size(), 3u) << "no temporary output appeared";
+        // The filter waits once the output's temporary file is there, beside its lock.
+        ASSERT_TRUE(AwaitPendingFile("out.tif")) << "no temporary output appeared";
         run.Signal(signal);
         const ProgramResult result = run.Wait();
         EXPECT_EQ(result.signal, signal) << result.errors;
         EXPECT_EQ(FolderNames(), (std::vector<std::string>{"in.tif", "profile1.vz4x"}));
+    }
+}
+
+// Runs side by side in one folder: a layered document's writer leaves the files of a run
+// that writes an image it does not name, and excludes one that would write an image it
+// names; what a killed run left goes with the next run into the folder.
+TEST_F(OrvHostFilter, WritesBesideOtherRunsAndTakesWhatKilledRunsLeft)
+{
+    WriteTiffDocument(Pattern(ColorMode::CMYK, 8), input);
+    const std::string go = folder.File("go");
+    orv::test::RunningProgram beside(orv::test::ProgramPath("orv-host"),
+                                     FilterLine({"--profile", Instruction("wait " + go), input, folder.File("out-99.tif")}));
+    ASSERT_TRUE(AwaitPendingFile("out-99.tif"));
+    {
+        // As orv-host convert takes a document of four layers.
+        const PendingLayeredDocument layered(folder.File("out.json"), 4);
+        const ProgramResult named = Filter({"--profile", Instruction("invert"), input, folder.File("out-02.tif")});
+        EXPECT_EQ(named.exitCode, 4);
+        EXPECT_NE(named.errors.find("another run is writing it"), std::string::npos) << named.errors;
+    }
+    WriteText(go, "");
+    const ProgramResult done = beside.Wait();
+    EXPECT_EQ(done.exitCode, 0) << done.errors;
+    EXPECT_TRUE(std::filesystem::exists(folder.File("out-99.tif")));
+
+    orv::test::RunningProgram killed(orv::test::ProgramPath("orv-host"),
+                                     FilterLine({"--profile", Instruction("wait"), input, output}));
+    ASSERT_TRUE(AwaitPendingFile("out.tif"));
+    killed.Signal(SIGKILL);
+    killed.Wait();
+    EXPECT_EQ(Filter({"--profile", Instruction("invert"), input, output}).exitCode, 0);
+    for (const std::string& name : FolderNames()) {
+        EXPECT_FALSE(PendingFile::TargetNameOf(name)) << name;
+        EXPECT_EQ(name.find(".lock"), std::string::npos) << name;
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -188,9 +189,39 @@ TEST(PendingFileDeathTest, ASignalDuringAFoldersRemovalStillRemovesIt)
     EXPECT_EQ(Entries(folder), 0u);
 }
 
+// A second signal, delivered to another thread while the first one's handler removes a
+// run folder, waits for the removal: the process ends by the first once all is gone.
+TEST(PendingFileDeathTest, ASecondSignalOnAnotherThreadWaitsForTheRemoval)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    orv::test::TemporaryFolder folder;
+    EXPECT_EXIT(
+        {
+            RemovePendingFilesOnSignals();
+            const ScopedEnvironment temporaryFolders("TMPDIR", folder.Path().c_str());
+            const TemporaryFolder run("run-");
+            constexpr int kFolders = 4000;
+            for (int i = 0; i < kFolders; ++i)
+                std::filesystem::create_directory(run.Path() + "/" + std::to_string(i));
+            std::thread other([] {
+                for (;;)
+                    pause();
+            });
+            std::thread signaller([path = run.Path(), to = other.native_handle()] {
+                for (struct stat status {}; stat(path.c_str(), &status) == 0 && status.st_nlink > kFolders - 100;)
+                    std::this_thread::yield();
+                pthread_kill(to, SIGTERM);
+            });
+            raise(SIGTERM);
+            pause();
+        },
+        testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(Entries(folder), 0u);
+}
+
 // What a run killed outright leaves: its run folder, its pending files and its lock file.
-// The next run of that prefix, or of that target, removes them, but for what a living run
-// holds and what is not of their naming pattern.
+// The next run of that prefix, or that writes into that folder, removes them, but for what
+// a living run holds and what is not of their naming pattern.
 TEST(PendingFileDeathTest, TheNextRunRemovesWhatAKilledRunLeft)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
@@ -215,14 +246,15 @@ TEST(PendingFileDeathTest, TheNextRunRemovesWhatAKilledRunLeft)
         orv::test::WriteText(folder.File(name), "");
     std::filesystem::create_directory(folder.File("run-Ab12Cd"));
     std::filesystem::permissions(folder.File("run-Ab12Cd"), std::filesystem::perms::owner_all);
-    // Another target's pending file, which a run holding its lock may still be writing.
-    PendingFile other(folder.File("other.json"));
+    // Another target's pending file, which a run holding its lock may still be writing: a
+    // layer image that the document locked does not name.
+    PendingFile other(folder.File("out-99.tif"));
     // The killed run's folder, lock file and two pending files, and the other pending file.
     EXPECT_EQ(Entries(folder), kept.size() + 5);
 
     {
         const TemporaryFolder next("run-");
-        const OutputLock lock(folder.File("out.json"), [](const std::string& name) { return name == "out-07.tif"; });
+        const OutputLock lock(folder.File("out.json"), 7);
         std::set<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
             names.insert(entry.path().filename().string());
@@ -254,6 +286,54 @@ TEST(OutputLock, HoldsOneWriterOfATargetAtATime)
     std::filesystem::create_symlink(folder.File("elsewhere"), folder.File(".out.tif.lock"));
     EXPECT_THROW(OutputLock(folder.File("out.tif")), std::runtime_error);
     EXPECT_FALSE(std::filesystem::exists(folder.File("elsewhere")));
+}
+
+// Outputs that would write a common file exclude each other; outputs that share none do
+// not. A manifest is told by its extension in any letter case and writes its profile and
+// the images of its layers beside it.
+TEST(OutputLock, ExcludesTheOutputsThatWouldWriteACommonFile)
+{
+    struct Row {
+        const char* held;
+        int heldLayers;
+        const char* taken;
+        int takenLayers;
+        bool excluded;
+    };
+    const Row rows[] = {
+        {"o.json", 4, "o.json", 1, true},
+        {"o.json", 4, "o.JSON", 1, true},
+        {"o.json", 4, "o.icc", 0, true},
+        {"o.json", 4, "o-04.tif", 0, true},
+        {"o.json", 4, "o-05.tif", 0, false},
+        {"o.json", 4, "o-99.tif", 0, false},
+        {"o.json", 0, "o-01.tif", 0, false},
+        {"o-01.tif", 0, "o.Json", 1, true},
+        {"o-01.tif", 0, "o-01.tif", 0, true},
+        {"o-01.tif", 0, "o-02.tif", 0, false},
+        {"o-01.tif", 0, "o-1.tif", 0, false},
+        {"o.icc", 0, "o-01.tif", 0, false},
+        {"o.json", 4, "p.json", 4, false},
+        {"out.tif", 0, "out.tif", 0, true},
+        {"out.tif", 0, "out.tiff", 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.held) + " (" + std::to_string(row.heldLayers) + " layers) and " + row.taken + " (" +
+                     std::to_string(row.takenLayers) + ")");
+        orv::test::TemporaryFolder folder;
+        {
+            const OutputLock held(folder.File(row.held), row.heldLayers);
+            try {
+                const OutputLock taken(folder.File(row.taken), row.takenLayers);
+                EXPECT_FALSE(row.excluded) << "both taken";
+            } catch (const std::runtime_error& error) {
+                EXPECT_TRUE(row.excluded) << error.what();
+                EXPECT_NE(std::string(error.what()).find("another run is writing it"), std::string::npos) << error.what();
+            }
+        }
+        // The last holder of a shared lock file removes it.
+        EXPECT_EQ(Entries(folder), 0u);
+    }
 }
 
 } // namespace

@@ -49,18 +49,43 @@ int RenameCalls()
 
 } // namespace orv::test
 
-extern "C" int rename(const char* from, const char* to)
+namespace orv::test {
+namespace {
+
+// Whether this rename goes on: the chosen one raises its signal (and goes on, should the
+// process live on) or fails with its error.
+bool PassOn()
 {
-    using Rename = int (*)(const char*, const char*);
-    static const auto next = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+    if (++calls != faultAt)
+        return true;
+    if (faultSignal != 0) {
+        std::raise(faultSignal);
+        return true;
+    }
+    errno = faultError;
+    return false;
+}
+
+template <typename Function>
+Function Next(const char* name)
+{
+    const auto next = reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
     if (!next)
         std::abort();
-    const int call = ++orv::test::calls;
-    if (call == orv::test::faultAt) {
-        if (orv::test::faultSignal != 0)
-            std::raise(orv::test::faultSignal);
-        errno = orv::test::faultError;
-        return -1;
-    }
-    return next(from, to);
+    return next;
+}
+
+} // namespace
+} // namespace orv::test
+
+extern "C" int rename(const char* from, const char* to)
+{
+    static const auto next = orv::test::Next<int (*)(const char*, const char*)>("rename");
+    return orv::test::PassOn() ? next(from, to) : -1;
+}
+
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
+{
+    static const auto next = orv::test::Next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    return orv::test::PassOn() ? next(fromFolder, from, toFolder, to, flags) : -1;
 }

@@ -11,7 +11,8 @@
 // channel list as 'Rslt', one character per channel: its type as a digit when it is
 // enabled and a target, else '-'. Instruction files: empty
 // or "invert" inverts, "fail TEXT" fails with TEXT, "status XXXX" answers 'Rslt' XXXX,
-// "wait" waits in Start until the process is ended (a minute at most, then it fails).
+// "wait" waits in Start until the process is ended (a minute at most, then it fails),
+// "wait FILE" until the file is there (as long at most), then inverts.
 #include "HostCommon/AutoSuite.h"
 #include "HostCommon/FilterRects.h"
 #include "HostSDK/ActionDescriptorSuite.h"
@@ -74,6 +75,7 @@ void ReadInstruction(const std::string& path)
         std::getline(file >> std::ws, state.text);
     } else if (word == "wait") {
         state.action = FOUR_CHAR_ID("Wait");
+        std::getline(file >> std::ws, state.text);
     } else if (word == "status") {
         std::string code;
         file >> code;
@@ -227,9 +229,17 @@ void Start(FilterRecord* record)
         break;
     case FOUR_CHAR_ID("Fail"):
         throw Message{state.text};
-    case FOUR_CHAR_ID("Wait"):
-        std::this_thread::sleep_for(std::chrono::minutes(1));
-        throw Message{"nothing ended the process"};
+    case FOUR_CHAR_ID("Wait"): {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!state.text.empty() && std::ifstream(state.text)) {
+                RunTiles(record, true);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        throw Message{state.text.empty() ? "nothing ended the process" : state.text + " never came"};
+    }
     case FOUR_CHAR_ID("Chan"): {
         char text[5] = "    ";
         int i = 0;

@@ -118,9 +118,7 @@ int main(int argc, char** argv)
     try {
         const Document document = MakeDocument(orv::Samples::ReadFile(profilePath));
         if (!check) {
-            orv::Host::PendingLayeredDocument written(manifestPath);
-            written.Write(document);
-            written.Commit();
+            orv::Host::WriteLayeredDocument(document, manifestPath);
             return 0;
         }
         if (SameDocument(document, orv::Host::ReadLayeredDocument(manifestPath, {}).document))

@@ -1,29 +1,21 @@
-// Temporary files beside their target, renamed into place.
+// Temporary files beside their target, locked while they live and renamed into place.
 #include "Host/PendingFile.h"
 
+#include "HiddenFiles.h"
 #include "PendingFileRegistry.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
-#include <vector>
 
 namespace orv::Host {
 
 namespace {
-
-// Between the target's name and the six characters of mkstemp: marks the files that a
-// killed run leaves, so that nothing of another pattern is taken for one.
-constexpr char kMarker[] = ".pending-";
-using PendingFileRegistry::kUniqueLength;
 
 std::string SystemMessage()
 {
@@ -42,27 +34,17 @@ mode_t DefaultFileMode()
 PendingFile::PendingFile(const std::string& target) : _target(target)
 {
     CheckTarget(target);
-    const std::filesystem::path path(target);
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + path.filename().string() + kMarker + std::string(kUniqueLength, 'X'))).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
     PendingFileRegistry::Making making;
-    const int descriptor = mkstemp(name.data());
-    if (descriptor < 0)
-        throw std::runtime_error("cannot create a file in " + folder.string() + ": " + SystemMessage());
-    // mkstemp makes the file private to its owner; the result gets the usual permissions.
-    _temporary = name.data();
+    _held = HiddenFiles::MakeLocked(target, HiddenFiles::kPending, _temporary);
     try {
         _registration = making.Register(_temporary, PendingFileRegistry::Kind::File);
     } catch (...) {
-        close(descriptor);
+        std::remove(_temporary.c_str());
         throw;
     }
-    const bool permitted = fchmod(descriptor, DefaultFileMode()) == 0;
-    const std::string failure = permitted ? std::string() : SystemMessage();
-    close(descriptor);
-    if (!permitted) {
+    // mkstemp makes the file private to its owner; the result gets the usual permissions.
+    if (fchmod(_held.Get(), DefaultFileMode()) != 0) {
+        const std::string failure = SystemMessage();
         std::remove(_temporary.c_str());
         PendingFileRegistry::Remove(_registration);
         throw std::runtime_error("cannot set the permissions of " + _temporary + ": " + failure);
@@ -103,13 +85,8 @@ void PendingFile::Write(const void* bytes, size_t size)
 
 void PendingFile::Sync() const
 {
-    const int descriptor = open(_temporary.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = descriptor >= 0 && fsync(descriptor) == 0;
-    const std::string failure = synced ? std::string() : SystemMessage();
-    if (descriptor >= 0)
-        close(descriptor);
-    if (!synced)
-        throw std::runtime_error("cannot write " + _target + " to the disk: " + failure);
+    if (fsync(_held.Get()) != 0)
+        throw std::runtime_error("cannot write " + _target + " to the disk: " + SystemMessage());
 }
 
 void PendingFile::Commit()
@@ -119,13 +96,8 @@ void PendingFile::Commit()
     _committed = true;
     PendingFileRegistry::Remove(_registration);
     _registration = nullptr;
-}
-
-void PendingFile::Keep()
-{
-    _committed = true;
-    PendingFileRegistry::Remove(_registration);
-    _registration = nullptr;
+    // In place it is a file like any other: its lock would only keep a descriptor.
+    _held = OwnedDescriptor(-1);
 }
 
 void PendingFile::CheckTarget(const std::string& target)
@@ -137,13 +109,7 @@ void PendingFile::CheckTarget(const std::string& target)
 
 std::optional<std::string> PendingFile::TargetNameOf(const std::string& temporaryName)
 {
-    const size_t marker = temporaryName.size() >= kUniqueLength ? temporaryName.rfind(kMarker) : std::string::npos;
-    if (temporaryName.size() < 2 || temporaryName.front() != '.' || marker == std::string::npos || marker < 2 ||
-        marker + std::strlen(kMarker) + kUniqueLength != temporaryName.size())
-        return std::nullopt;
-    if (!PendingFileRegistry::HasUniqueEnding(temporaryName))
-        return std::nullopt;
-    return temporaryName.substr(1, marker - 1);
+    return HiddenFiles::TargetNameOf(temporaryName, HiddenFiles::kPending);
 }
 
 } // namespace orv::Host

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -15,6 +16,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -29,6 +31,7 @@ enum SlotState : int { Free, Filling, Armed };
 struct PendingFileRegistry::Slot {
     std::atomic<int> state{Free};
     Kind kind = Kind::File;
+    int descriptor = -1;
     // Allocated when the slot is first taken and kept for its later paths that fit, so
     // that a handler never reads memory that was freed.
     char* path = nullptr;
@@ -47,12 +50,24 @@ struct Chunk {
 // The chunks added to it live as long as the process: a handler may walk them at any time.
 Chunk first;
 
-static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slot states");
-static_assert(std::atomic<Chunk*>::is_always_lock_free, "the signal handler walks the chunks");
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler sets the end");
+// What the handlers and the threads must agree on at once, in one word, so that a
+// signal either waits for the uninterrupted stretches under way or ends the process
+// before any other begins:
+constexpr uint32_t kEnding = 1u << 31;          // a handler removes the paths: nothing is made any more
+constexpr uint32_t kWaitingSignalShift = 16;    // bits 16 to 23: a signal waiting for the stretches
+constexpr uint32_t kWaitingSignal = 0xFFu << kWaitingSignalShift;
+constexpr uint32_t kStretches = 0xFFFFu;        // bits 0 to 15: uninterrupted stretches under way
+std::atomic<uint32_t> state{0};
 
-// Set by the handler before it removes anything: paths made later are removed by their makers.
-std::atomic<bool> ending{false};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slot states");
+static_assert(std::atomic<uint32_t>::is_always_lock_free, "the signal handler reads the state");
+static_assert(std::atomic<Chunk*>::is_always_lock_free, "the signal handler walks the chunks");
+
+bool Ending()
+{
+    return (state.load() & kEnding) != 0;
+}
+
 // The paths being made and not yet registered, in the process and on this thread: a
 // handler that interrupted its own thread's making cannot wait for it.
 std::atomic<int> making{0};
@@ -62,7 +77,9 @@ thread_local int makingHere __attribute__((tls_model("initial-exec"))) = 0;
 // a few system calls, unless the system hangs, when the signal ends the process anyway.
 constexpr int kMostWaitMilliseconds = 1000;
 
-std::runtime_error Ending()
+const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+std::runtime_error EndingError()
 {
     return std::runtime_error("the process is ending on a signal: no file is made any more");
 }
@@ -127,12 +144,21 @@ void RemoveTreeAt(int parent, const char* name, int depth)
     unlinkat(parent, name, AT_REMOVEDIR);
 }
 
-void RemovePath(const char* path, PendingFileRegistry::Kind kind)
+void RemovePath(const Slot& slot)
 {
-    if (kind == PendingFileRegistry::Kind::Folder)
-        RemoveTreeAt(AT_FDCWD, path, 0);
-    else
-        unlink(path);
+    switch (slot.kind) {
+    case PendingFileRegistry::Kind::Folder:
+        RemoveTreeAt(AT_FDCWD, slot.path, 0);
+        break;
+    case PendingFileRegistry::Kind::LockFile:
+        // Other runs may hold other parts of it: the last holder removes it.
+        if (PendingFileRegistry::LockWholeFile(slot.descriptor))
+            unlink(slot.path);
+        break;
+    case PendingFileRegistry::Kind::File:
+        unlink(slot.path);
+        break;
+    }
 }
 
 void RemoveRegistered()
@@ -140,17 +166,67 @@ void RemoveRegistered()
     for (Chunk* chunk = &first; chunk; chunk = chunk->next.load()) {
         for (Slot& slot : chunk->slots) {
             if (slot.state.load() == Armed)
-                RemovePath(slot.path, slot.kind);
+                RemovePath(slot);
         }
     }
 }
 
-void RemoveAndRaise(int signal)
+// Removes every registered path, waiting for those that other threads are making; the
+// caller has set kEnding, so that no more are made.
+void RemoveAll()
 {
-    PendingFileRegistry::RemoveAll();
-    // SA_RESETHAND restored the default action; the signal, blocked while this handler
-    // runs, is delivered again as it returns and ends the process as it would have.
+    RemoveRegistered();
+    // A path that another thread is making is registered in time for the pass above, or
+    // its maker sees the end and removes it: the signal ends the process once they are through.
+    const timespec millisecond{0, 1000000};
+    for (int waited = 0; making.load() > makingHere && waited < kMostWaitMilliseconds; ++waited)
+        clock_nanosleep(CLOCK_MONOTONIC, 0, &millisecond, nullptr);
+}
+
+// Ends the process by the signal as it would have ended without the handler: by default,
+// once the signal, blocked here (by the handler's mask or by the caller), is let through.
+[[noreturn]] void EndBy(int signal)
+{
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(signal, &byDefault, nullptr);
     raise(signal);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    // Only a signal the process ignores by default would come here; these end it.
+    _exit(128 + signal);
+}
+
+enum class Turn { WaitForStretches, End, AnotherEnds };
+
+// What a handler does with the signal, decided at once for every thread: it waits for the
+// uninterrupted stretches under way, it ends the process, or another handler already does.
+Turn TurnOf(int signal)
+{
+    uint32_t now = state.load();
+    for (;;) {
+        if (now & kEnding)
+            return Turn::AnotherEnds;
+        const bool stretches = (now & kStretches) != 0;
+        if (stretches && (now & kWaitingSignal))
+            return Turn::WaitForStretches;
+        const uint32_t next = stretches ? now | (static_cast<uint32_t>(signal) << kWaitingSignalShift) : now | kEnding;
+        if (state.compare_exchange_weak(now, next))
+            return stretches ? Turn::WaitForStretches : Turn::End;
+    }
+}
+
+void OnEndingSignal(int signal)
+{
+    // A second signal, on this thread or another, while one handler removes the paths
+    // leaves the removal to it; the process ends once the removal is done.
+    if (TurnOf(signal) != Turn::End)
+        return;
+    RemoveAll();
+    EndBy(signal);
 }
 
 } // namespace
@@ -161,10 +237,10 @@ PendingFileRegistry::Making::Making()
     // while) rather than miss another thread's making.
     ++making;
     ++makingHere;
-    if (ending.load()) {
+    if (Ending()) {
         --makingHere;
         --making;
-        throw Ending();
+        throw EndingError();
     }
 }
 
@@ -174,7 +250,7 @@ PendingFileRegistry::Making::~Making()
     --making;
 }
 
-PendingFileRegistry::Slot* PendingFileRegistry::Making::Register(const std::string& path, Kind kind)
+PendingFileRegistry::Slot* PendingFileRegistry::Making::Register(const std::string& path, Kind kind, int descriptor)
 {
     const size_t size = path.size() + 1;
     for (Chunk* chunk = &first;;) {
@@ -182,13 +258,14 @@ PendingFileRegistry::Slot* PendingFileRegistry::Making::Register(const std::stri
             if (!Take(slot, size))
                 continue;
             slot.kind = kind;
+            slot.descriptor = descriptor;
             std::memcpy(slot.path, path.c_str(), size);
             slot.state.store(Armed);
             // A handler that began before the path was armed may have passed its slot.
-            if (ending.load()) {
-                RemovePath(slot.path, kind);
+            if (Ending()) {
+                RemovePath(slot);
                 slot.state.store(Free);
-                throw Ending();
+                throw EndingError();
             }
             return &slot;
         }
@@ -209,28 +286,58 @@ void PendingFileRegistry::Remove(Slot* slot)
         slot->state.store(Free);
 }
 
-void PendingFileRegistry::RemoveAll()
+bool PendingFileRegistry::LockWholeFile(int descriptor)
 {
-    ending.store(true);
-    RemoveRegistered();
-    // A path that another thread is making is registered in time for the pass above, or
-    // its maker sees the end and removes it: the signal ends the process once they are through.
-    const timespec millisecond{0, 1000000};
-    for (int waited = 0; making.load() > makingHere && waited < kMostWaitMilliseconds; ++waited)
-        clock_nanosleep(CLOCK_MONOTONIC, 0, &millisecond, nullptr);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    return descriptor >= 0 && fcntl(descriptor, F_OFD_SETLK, &whole) == 0;
+}
+
+PendingFileRegistry::Uninterrupted::Uninterrupted()
+{
+    uint32_t now = state.load();
+    do {
+        if (now & kEnding)
+            throw EndingError();
+    } while (!state.compare_exchange_weak(now, now + 1));
+}
+
+PendingFileRegistry::Uninterrupted::~Uninterrupted()
+{
+    // Ending here, this thread removes the paths: no handler may run on it meanwhile.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (const int signal : kEndingSignals)
+        sigaddset(&ending, signal);
+    pthread_sigmask(SIG_BLOCK, &ending, &before);
+    uint32_t now = state.load();
+    int waiting = 0;
+    for (;;) {
+        // The last stretch to end hands a waiting signal its end.
+        const bool last = (now & kStretches) == 1;
+        waiting = last ? static_cast<int>((now & kWaitingSignal) >> kWaitingSignalShift) : 0;
+        const uint32_t next = waiting ? ((now - 1) & ~kWaitingSignal) | kEnding : now - 1;
+        if (state.compare_exchange_weak(now, next))
+            break;
+    }
+    if (waiting) {
+        RemoveAll();
+        EndBy(waiting);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void RemovePendingFilesOnSignals()
 {
-    const int ending[] = {SIGINT, SIGTERM, SIGHUP};
     struct sigaction action {};
-    action.sa_handler = RemoveAndRaise;
-    // One removal at a time: the others wait until the first has ended the process.
+    action.sa_handler = OnEndingSignal;
+    // One handler at a time on a thread; the first to begin removing ends the process.
     sigemptyset(&action.sa_mask);
-    for (const int signal : ending)
+    for (const int signal : kEndingSignals)
         sigaddset(&action.sa_mask, signal);
-    action.sa_flags = SA_RESETHAND;
-    for (const int signal : ending) {
+    action.sa_flags = SA_RESTART;
+    for (const int signal : kEndingSignals) {
         struct sigaction current {};
         if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
             sigaction(signal, &action, nullptr);

@@ -1,28 +1,16 @@
-// The temporary paths of the process's pending files and temporary folders, kept where a
-// signal handler can read them: slots with atomic states in chunks that are added as
-// needed and never freed, since a handler may neither allocate nor lock. Threads may make
-// and register paths while a handler on another thread removes them: each path is either
-// registered in time for the handler or removed by its maker.
+// The temporary paths of the process's pending files, temporary folders and lock files,
+// kept where a signal handler can read them: slots with atomic states in chunks that are
+// added as needed and never freed, since a handler may neither allocate nor lock. Threads
+// may make and register paths while a handler on another thread removes them: each path
+// is either registered in time for the handler or removed by its maker.
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
 #include <string>
 
 namespace orv::Host::PendingFileRegistry {
 
-// How many characters mkstemp and mkdtemp make at the end of a name.
-constexpr size_t kUniqueLength = 6;
-
-// Whether the name ends in such characters: what a killed run leaves is told by them.
-inline bool HasUniqueEnding(const std::string& name)
-{
-    const auto made = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
-    return name.size() >= kUniqueLength &&
-           std::all_of(name.end() - static_cast<std::ptrdiff_t>(kUniqueLength), name.end(), made);
-}
-
-enum class Kind { File, Folder };
+// A lock file is removed only when no other process holds a part of it (OutputLock).
+enum class Kind { File, Folder, LockFile };
 
 struct Slot;
 
@@ -38,13 +26,26 @@ public:
     Making& operator=(const Making&) = delete;
 
     // The slot now holding the path; as many paths as the process has pending can be held.
-    Slot* Register(const std::string& path, Kind kind);
+    // A lock file comes with the descriptor that holds its lock.
+    Slot* Register(const std::string& path, Kind kind, int descriptor = -1);
+};
+
+// A stretch of work that a caught signal does not cut short, such as the renames of a
+// commit: a signal that comes meanwhile, on any thread, waits until the last such stretch
+// has ended, and then ends the process as it would have. Once a handler has begun, none
+// begins: the constructor throws std::runtime_error.
+class Uninterrupted {
+public:
+    Uninterrupted();
+    ~Uninterrupted();
+    Uninterrupted(const Uninterrupted&) = delete;
+    Uninterrupted& operator=(const Uninterrupted&) = delete;
 };
 
 // Forgets the path of the slot; null: nothing.
 void Remove(Slot* slot);
-// Removes every registered path, a folder with all it holds, and refuses to make more,
-// waiting for those that other threads are making; async-signal-safe.
-void RemoveAll();
+// Whether a lock file's whole length can be locked through the descriptor, which holds a
+// part of it: then no other process holds any; async-signal-safe.
+bool LockWholeFile(int descriptor);
 
 } // namespace orv::Host::PendingFileRegistry

@@ -2,6 +2,7 @@
 // live; those of killed runs removed by the next run that makes one of that prefix.
 #include "Host/TemporaryFolder.h"
 
+#include "HiddenFiles.h"
 #include "PendingFileRegistry.h"
 
 #include <fcntl.h>
@@ -21,7 +22,7 @@ namespace orv::Host {
 namespace {
 
 namespace fs = std::filesystem;
-using PendingFileRegistry::kUniqueLength;
+using HiddenFiles::kUniqueLength;
 
 // Made in a folder once its lock is held: only folders that have it are ever taken for
 // ones that killed runs left, never a folder whose maker has yet to lock it, nor one that
@@ -31,7 +32,7 @@ constexpr char kLockedMarker[] = ".locked";
 bool IsMadeName(const std::string& name, const std::string& prefix)
 {
     return name.size() == prefix.size() + kUniqueLength && name.compare(0, prefix.size(), prefix) == 0 &&
-           PendingFileRegistry::HasUniqueEnding(name);
+           HiddenFiles::HasUniqueEnding(name);
 }
 
 // The folder at the path locked, if no one holds it; -1 when someone does or it is not a

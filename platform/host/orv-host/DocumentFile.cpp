@@ -58,7 +58,7 @@ PendingDocumentFile::PendingDocumentFile(const std::string& path, const Document
     if (IsLayeredDocumentPath(path) != layered)
         throw std::runtime_error(path + ": the converted document is written in the input's form, " +
                                  (layered ? "a layered document (a \".json\" manifest)" : "a TIFF image"));
-    const int layers = input.document.LayerCount() + (input.document.HasBackground() ? 1 : 0);
+    const int layers = LayerPositions(input.document);
     for (const std::string& file : layered ? PendingLayeredDocument::PathsFor(path, layers) : std::vector{path})
         _outputFiles.push_back(Canonical(file));
     // Converting a document in place replaces what it was read from, as asked.
@@ -69,9 +69,9 @@ PendingDocumentFile::PendingDocumentFile(const std::string& path, const Document
         }
     }
     if (layered)
-        _layered = std::make_unique<PendingLayeredDocument>(path);
+        _layered = std::make_unique<PendingLayeredDocument>(path, layers);
     else
-        _flat = std::make_unique<LockedFile>(path);
+        _flat = std::make_unique<LockedPendingFile>(path);
 }
 
 PendingFile& PendingDocumentFile::AddOtherOutput(const std::string& path)
@@ -81,7 +81,7 @@ PendingFile& PendingDocumentFile::AddOtherOutput(const std::string& path)
         RefuseToReplace(path, file, "the input document is read from");
     if (Contains(_outputFiles, file))
         RefuseToReplace(path, file, "the converted document is written to");
-    return _others.emplace_back(std::make_unique<LockedFile>(path))->file;
+    return _others.emplace_back(std::make_unique<LockedPendingFile>(path))->file;
 }
 
 void PendingDocumentFile::Write(const Document& document)

@@ -54,19 +54,13 @@ public:
     void Commit();
 
 private:
-    struct LockedFile {
-        explicit LockedFile(const std::string& path) : lock(path), file(path) {}
-        OutputLock lock;
-        PendingFile file;
-    };
-
     std::optional<TiffFileForm> _tiffForm;
     // Absolute paths without symbolic links.
     std::vector<std::string> _inputFiles;
     std::vector<std::string> _outputFiles;
-    std::unique_ptr<LockedFile> _flat;
+    std::unique_ptr<LockedPendingFile> _flat;
     std::unique_ptr<PendingLayeredDocument> _layered;
-    std::vector<std::unique_ptr<LockedFile>> _others;
+    std::vector<std::unique_ptr<LockedPendingFile>> _others;
 };
 
 } // namespace orv::Host

@@ -8,7 +8,7 @@
 #include "ExitCodes.h"
 #include "Host/FilterModule.h"
 #include "Host/FilterRunner.h"
-#include "Host/PendingFile.h"
+#include "Host/OutputLock.h"
 #include "Host/Workspace.h"
 #include "HostSDK/HostErrors.h"
 #include "MemoryLimit.h"
@@ -228,8 +228,11 @@ int FilterCommand::Run() const
             CheckProfileFits(*profile, _options);
             WarnOfOtherSource(document, *profile, _options);
         }
-        // Taken before the conversion, so that an output folder that takes no file fails at once.
-        PendingFile output = WithExitCode(ExitCode::Unwritable, [&] { return PendingFile(_options.outputPath); });
+        // Taken before the conversion, so that an output that another run writes, or a
+        // folder that takes no file, fails at once.
+        const auto locked = WithExitCode(ExitCode::Unwritable,
+                                         [&] { return std::make_unique<LockedPendingFile>(_options.outputPath); });
+        PendingFile& output = locked->file;
         if (_options.conversion == ConversionCase::RgbToCmyk)
             document = CarryRgbIntoCmyk(std::move(document));
 

@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <iostream>
 
@@ -24,6 +25,12 @@ int main(int argc, char** argv)
     using orv::Host::FilterCommand;
     // An interrupted run leaves no half-written output behind.
     orv::Host::RemovePendingFilesOnSignals();
+    // Every pending file holds its descriptor until it is committed, one for each layer
+    // of a document: as many as the system lets the user have.
+    if (rlimit files {}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     // The threads that decode and encode TIFF files share malloc's main arena: arenas of
     // their own would each keep some of what they freed, beside the pixels, to the end.
     mallopt(M_ARENA_MAX, 1);

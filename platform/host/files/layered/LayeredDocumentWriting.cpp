@@ -2,6 +2,7 @@
 // per layer with pixels and the profile file, all beside the manifest and named after it.
 // The layer images are written at once on one pool of workers.
 #include "Host/LayeredDocument.h"
+#include "Host/LayeredFileNames.h"
 
 #include "LayeredManifest.h"
 #include "TiffSharedWorkers.h"
@@ -17,30 +18,6 @@ namespace orv::Host {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string LayerFileName(const fs::path& manifest, int position)
-{
-    const std::string number = std::to_string(position);
-    return manifest.stem().string() + (number.size() < 2 ? "-0" : "-") + number + ".tif";
-}
-
-std::string ProfileFileName(const fs::path& manifest)
-{
-    return manifest.stem().string() + ".icc";
-}
-
-// The names of the files that a document with this manifest can be written to besides it.
-bool IsWrittenWith(const fs::path& manifest, const std::string& name)
-{
-    const std::string stem = manifest.stem().string();
-    if (name == ProfileFileName(manifest))
-        return true;
-    if (name.size() < stem.size() + 7 || name.compare(0, stem.size() + 1, stem + "-") != 0 ||
-        name.compare(name.size() - 4, 4, ".tif") != 0)
-        return false;
-    const std::string number = name.substr(stem.size() + 1, name.size() - stem.size() - 5);
-    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 ManifestLayerKind KindOf(const Layer& layer)
 {
@@ -103,9 +80,13 @@ std::vector<std::unique_ptr<PendingFile>> WriteAtOnce(const Document& document, 
 
 } // namespace
 
-PendingLayeredDocument::PendingLayeredDocument(const std::string& manifestPath)
-    : _manifestPath(fs::absolute(manifestPath).string()),
-      _lock(_manifestPath, [manifest = fs::path(_manifestPath)](const std::string& name) { return IsWrittenWith(manifest, name); }),
+int LayerPositions(const Document& document)
+{
+    return document.LayerCount() + (document.HasBackground() ? 1 : 0);
+}
+
+PendingLayeredDocument::PendingLayeredDocument(const std::string& manifestPath, int layerCount)
+    : _manifestPath(fs::absolute(manifestPath).string()), _layerCount(layerCount), _lock(_manifestPath, layerCount),
       _manifest(_manifestPath)
 {
 }
@@ -113,9 +94,9 @@ PendingLayeredDocument::PendingLayeredDocument(const std::string& manifestPath)
 std::vector<std::string> PendingLayeredDocument::PathsFor(const std::string& manifestPath, int layerCount)
 {
     const fs::path manifest = fs::absolute(manifestPath);
-    std::vector<std::string> paths{manifest.string(), (manifest.parent_path() / ProfileFileName(manifest)).string()};
+    std::vector<std::string> paths{manifest.string(), (manifest.parent_path() / ProfileFileName(manifest.stem().string())).string()};
     for (int position = 1; position <= layerCount; ++position)
-        paths.push_back((manifest.parent_path() / LayerFileName(manifest, position)).string());
+        paths.push_back((manifest.parent_path() / LayerFileName(manifest.stem().string(), position)).string());
     return paths;
 }
 
@@ -123,6 +104,9 @@ void PendingLayeredDocument::Write(const Document& document)
 {
     if (document.Mode() != ColorMode::RGB && document.Mode() != ColorMode::CMYK)
         throw std::runtime_error(_manifestPath + ": only RGB and CMYK documents can be written");
+    if (const int layers = LayerPositions(document); layers > _layerCount)
+        throw std::runtime_error(_manifestPath + ": the document has " + std::to_string(layers) +
+                                 " layers, more than the " + std::to_string(_layerCount) + " locked for it");
     const fs::path manifestPath(_manifestPath);
     const fs::path folder = manifestPath.parent_path();
     _files.clear();
@@ -134,7 +118,7 @@ void PendingLayeredDocument::Write(const Document& document)
     manifest.height = document.Height();
     manifest.marquee = document.Marquee();
     if (const auto& profile = document.Profile(); profile && !profile->bytes.empty()) {
-        manifest.profile = ProfileFileName(manifestPath);
+        manifest.profile = ProfileFileName(manifestPath.stem().string());
         auto& file = *_files.emplace_back(std::make_unique<PendingFile>((folder / manifest.profile).string()));
         file.Write(profile->bytes.data(), profile->bytes.size());
     }
@@ -150,7 +134,7 @@ void PendingLayeredDocument::Write(const Document& document)
         entry.selected = std::find(selected.begin(), selected.end(), index) != selected.end();
         entry.locks = layer.locks;
         if (HasPixelFile(entry.kind)) {
-            entry.file = LayerFileName(manifestPath, static_cast<int>(manifest.layers.size()) + 1);
+            entry.file = LayerFileName(manifestPath.stem().string(), static_cast<int>(manifest.layers.size()) + 1);
             images.push_back({index, (folder / entry.file).string()});
         }
         manifest.layers.push_back(std::move(entry));
@@ -167,6 +151,13 @@ void PendingLayeredDocument::Commit(const std::vector<PendingFile*>& alongside)
     for (const auto& file : _files)
         named.push_back(file.get());
     CommitTogether(_manifest, named, alongside);
+}
+
+void WriteLayeredDocument(const Document& document, const std::string& manifestPath)
+{
+    PendingLayeredDocument written(manifestPath, LayerPositions(document));
+    written.Write(document);
+    written.Commit();
 }
 
 } // namespace orv::Host

@@ -32,21 +32,26 @@ struct LayeredDocumentFile {
 LayeredDocumentFile ReadLayeredDocument(const std::string& manifestPath, const TiffReadLimits& limits,
                                         const DocumentAdmission& admit = {});
 
+// The places of the document's layers from the bottom up, background included: the layer
+// images that a layered document of it can be written to.
+int LayerPositions(const Document& document);
+
 class PendingLayeredDocument {
 public:
-    // Takes the manifest's lock (an OutputLock covering every file the document can be
-    // written to) and its temporary file at once, so that another run writing it or a
-    // folder that takes no file fails before any work is done; throws std::runtime_error.
-    explicit PendingLayeredDocument(const std::string& manifestPath);
+    // Takes the manifest's lock (an OutputLock covering every file that a document of that
+    // many layers is written to) and its temporary file at once, so that another run
+    // writing any of them or a folder that takes no file fails before any work is done;
+    // throws std::runtime_error.
+    PendingLayeredDocument(const std::string& manifestPath, int layerCount);
 
     // Every file that a document of that many layers can be written to: the manifest, its
     // profile "<stem>.icc" and the layer images "<stem>-<n>.tif", n counting from 1 at
     // the bottom layer.
     static std::vector<std::string> PathsFor(const std::string& manifestPath, int layerCount);
 
-    // Writes the document's files (RGB or CMYK, 8 or 16 bits) under their temporary
-    // names, every layer image with the document's profile embedded; throws
-    // std::runtime_error.
+    // Writes the document's files (RGB or CMYK, 8 or 16 bits, no more layers than were
+    // locked) under their temporary names, every layer image with the document's profile
+    // embedded; throws std::runtime_error.
     void Write(const Document& document);
     // Puts the files in place as one (CommitTogether), the manifest last: an old manifest
     // goes aside before any of its files is replaced, so that whatever stops the commit
@@ -56,9 +61,14 @@ public:
 
 private:
     std::string _manifestPath;
+    int _layerCount;
     OutputLock _lock;
     PendingFile _manifest;
     std::vector<std::unique_ptr<PendingFile>> _files;
 };
+
+// Writes the document as a layered document with that manifest and commits it; throws
+// std::runtime_error.
+void WriteLayeredDocument(const Document& document, const std::string& manifestPath);
 
 } // namespace orv::Host
