@@ -683,18 +683,30 @@ TEST_F(OrvHostConvert, ASignalRemovesTheRunsFoldersAndOutput)
 }
 
 // A manifest of a few hundred bytes that declares far more than the memory limit allows is
-// refused by what it declares, before the process takes the memory.
+// refused by what it declares, before the process takes the memory: its run takes no more
+// than a run refused in the same way for a document a hundred times smaller, which leaves
+// out what the process holds without a document (more in the sanitizer build, and on
+// machines with more processors).
 TEST_F(OrvHostConvert, RefusesWhatTheMemoryLimitCannotHoldBeforeTakingIt)
 {
-    WriteText(Path("big.json"), R"({"format": "orv-layered-document", "version": 1, "mode": "RGB", "depth": 16,
-        "width": 20000, "height": 20000, "layers": [{"name": "Curves", "kind": "adjustment"}]})");
-    const ProgramResult run =
-        Convert({"--offline", "--profile", "RGB2CMYK.vz4x", "--memory-limit", "100", Path("big.json"), Path("out.json")});
-    EXPECT_EQ(run.exitCode, 3) << Printed(run);
-    EXPECT_NE(run.errors.find("more than the memory limit of 100 MiB (--memory-limit raises the budget)"),
-              std::string::npos)
-        << run.errors;
-    EXPECT_LT(run.peakMemoryKiB, 100 * 1024);
+    const auto refusal = [this](int side, const char* limitMiB) {
+        const std::string text = R"({"format": "orv-layered-document", "version": 1, "mode": "RGB", "depth": 16, "width": )" +
+                                 std::to_string(side) + R"(, "height": )" + std::to_string(side) +
+                                 R"(, "layers": [{"name": "Curves", "kind": "adjustment"}]})";
+        WriteText(Path("big.json"), text);
+        const ProgramResult run = Convert(
+            {"--offline", "--profile", "RGB2CMYK.vz4x", "--memory-limit", limitMiB, Path("big.json"), Path("out.json")});
+        EXPECT_EQ(run.exitCode, 3) << Printed(run);
+        EXPECT_NE(run.errors.find(std::string("more than the memory limit of ") + limitMiB +
+                                  " MiB (--memory-limit raises the budget)"),
+                  std::string::npos)
+            << run.errors;
+        return run.peakMemoryKiB;
+    };
+    // 2.2 GiB of planes against 100 MiB, and 23 MiB against 1 MiB.
+    const long baseline = refusal(2000, "1");
+    const long refused = refusal(20000, "100");
+    EXPECT_LT(refused, baseline + 16 * 1024) << "the refusal took " << (refused - baseline) / 1024 << " MiB more";
 
     // Far beyond any limit: refused as well, not ended by the allocation.
     std::string huge = ReadText(Path("big.json"));

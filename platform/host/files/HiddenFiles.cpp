@@ -60,8 +60,15 @@ OwnedDescriptor MakeLocked(const std::filesystem::path& target, const char* mark
             throw std::runtime_error("cannot create a file in " + FolderOf(target).string() + ": " +
                                      std::strerror(errno));
         // A sweep of another run may lock and remove it before this one locks it: then the
-        // lock fails, or it holds a file without a name, and another is made.
-        if (flock(file.Get(), LOCK_EX | LOCK_NB) == 0 && StillNamed(file.Get(), name.data())) {
+        // lock is refused, or it holds a file without a name, and another is made.
+        if (flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK)
+                continue;
+            const std::string failure = std::strerror(errno);
+            unlink(name.data());
+            throw std::runtime_error("cannot lock a file in " + FolderOf(target).string() + ": " + failure);
+        }
+        if (StillNamed(file.Get(), name.data())) {
             path = name.data();
             return file;
         }
