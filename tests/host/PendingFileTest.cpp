@@ -161,6 +161,22 @@ TEST(PendingFileDeathTest, ASignalOnOneThreadRemovesTheFilesThatAllOfThemMake)
     }
 }
 
+// Folders, which a folder's link count shows going one by one.
+constexpr int kManyFolders = 4000;
+
+void FillWithFolders(const TemporaryFolder& run)
+{
+    for (int i = 0; i < kManyFolders; ++i)
+        std::filesystem::create_directory(run.Path() + "/" + std::to_string(i));
+}
+
+// Returns once the removal of the folder of many folders has begun.
+void AwaitRemoval(const std::string& path)
+{
+    for (struct stat status {}; stat(path.c_str(), &status) == 0 && status.st_nlink > kManyFolders - 100;)
+        std::this_thread::yield();
+}
+
 TEST(PendingFileDeathTest, ASignalDuringAFoldersRemovalStillRemovesIt)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
@@ -170,14 +186,9 @@ TEST(PendingFileDeathTest, ASignalDuringAFoldersRemovalStillRemovesIt)
             RemovePendingFilesOnSignals();
             const ScopedEnvironment temporaryFolders("TMPDIR", folder.Path().c_str());
             auto run = std::make_unique<TemporaryFolder>("run-");
-            // Folders, which a folder's link count shows going one by one.
-            constexpr int kFolders = 4000;
-            for (int i = 0; i < kFolders; ++i)
-                std::filesystem::create_directory(run->Path() + "/" + std::to_string(i));
-            const std::string path = run->Path();
-            std::thread signaller([path] {
-                for (struct stat status {}; stat(path.c_str(), &status) == 0 && status.st_nlink > kFolders - 100;)
-                    std::this_thread::yield();
+            FillWithFolders(*run);
+            std::thread signaller([path = run->Path()] {
+                AwaitRemoval(path);
                 raise(SIGTERM);
             });
             run.reset();
@@ -200,16 +211,13 @@ TEST(PendingFileDeathTest, ASecondSignalOnAnotherThreadWaitsForTheRemoval)
             RemovePendingFilesOnSignals();
             const ScopedEnvironment temporaryFolders("TMPDIR", folder.Path().c_str());
             const TemporaryFolder run("run-");
-            constexpr int kFolders = 4000;
-            for (int i = 0; i < kFolders; ++i)
-                std::filesystem::create_directory(run.Path() + "/" + std::to_string(i));
+            FillWithFolders(run);
             std::thread other([] {
                 for (;;)
                     pause();
             });
             std::thread signaller([path = run.Path(), to = other.native_handle()] {
-                for (struct stat status {}; stat(path.c_str(), &status) == 0 && status.st_nlink > kFolders - 100;)
-                    std::this_thread::yield();
+                AwaitRemoval(path);
                 pthread_kill(to, SIGTERM);
             });
             raise(SIGTERM);
