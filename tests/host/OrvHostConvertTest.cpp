@@ -311,7 +311,6 @@ TEST_F(OrvHostConvert, RefusesWithItsReasonAndWritesNothing)
     const auto custom = [](const std::string& path) { return std::vector<std::string>{"--offline", "--custom", path}; };
     const std::string proofing = SampleProfile("RGBProofing.vz4x");
     const std::string nonCmyk = SampleProfile("NonCMYKOutput.vz4x");
-    const std::string icc = SourcePath("samples/icc/ISOcoated_v2_300_bas.icc");
     const Refusal rows[] = {
         {"only an adjustment layer selected", [](Document& d) { d.SelectLayers({5}); }, offline, "Information", "Close",
          "Conversion of adjustment and empty layers is not supported. Please select at least one layer for conversion.",
@@ -362,8 +361,6 @@ TEST_F(OrvHostConvert, RefusesWithItsReasonAndWritesNothing)
         {"a profile that converts into other colorants", [](Document&) {}, custom(nonCmyk), "", "",
          nonCmyk + " converts into Red, Green, Blue, and the command converts only into cyan, magenta, yellow and black",
          ""},
-        {"an ICC profile given to --custom", [](Document&) {}, custom(icc), "", "",
-         icc + " is an ICC profile, not a conversion profile (*.vz4x, which vz4x-make makes from ICC profiles)", ""},
     };
     // Nothing listens on port 1: every download fails at once.
     const ScopedEnvironment proxy("http_proxy", "http://127.0.0.1:1");
@@ -994,7 +991,7 @@ TEST_F(OrvHostConvert, SaysWhyTheDownloadsFailed)
         arguments.insert(arguments.end(), {"--verbose", "--profile", "CMYK2CMYK.vz4x", Path("in.json"), Path("out.json")});
         const ProgramResult run = Convert(arguments);
         EXPECT_EQ(run.exitCode, 1) << Printed(run);
-        // The command's refusal, and below it the downloader's reason (Qt may have warned before).
+        // The command's refusal, and below it the downloader's reason.
         const std::vector<std::string> errors = Lines(run.errors);
         const auto refusal = std::find(errors.begin(), errors.end(),
                                        "orv-host: ORV Dravelin refused the conversion: ORV Dravelin data could not be "

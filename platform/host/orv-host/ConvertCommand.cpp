@@ -357,8 +357,10 @@ int ConvertCommand::Run() const
 
         const std::string plugin = "ORV Dravelin";
         const std::string downloads = DownloadFailureNotes(outcome);
-        // A command that fails on a damaged catalog profile file has refused that file.
-        if (outcome.result == userCanceledErr || (outcome.result != noErr && !DamagedCatalogProfile(record).empty()))
+        const std::string filterFailure = FilterFailure(outcome);
+        // A command whose run fails on a damaged catalog profile file has refused that file.
+        const bool failed = outcome.result != noErr || !filterFailure.empty();
+        if (outcome.result == userCanceledErr || (failed && !DamagedCatalogProfile(record).empty()))
             throw RunError(ExitCode::Refused, RefusalReason(record, outcome) + downloads);
         if (outcome.result != noErr)
             throw RunError(ExitCode::Failed, plugin + " failed: " + ResultText(outcome.result) + downloads);
@@ -366,8 +368,8 @@ int ConvertCommand::Run() const
             std::cerr << "orv-host: warning: the run went on after failed downloads:" << TerminalLines(downloads) << "\n";
         if (options.about)
             return StatusOf(ExitCode::Done);
-        if (const std::string failure = FilterFailure(outcome); !failure.empty())
-            throw RunError(ExitCode::Failed, failure + "; nothing was written");
+        if (!filterFailure.empty())
+            throw RunError(ExitCode::Failed, filterFailure + "; nothing was written");
         if (!outcome.document)
             throw RunError(ExitCode::Failed, plugin + " closed the document; nothing was written");
         if (recordFile && !outcome.recorded)
