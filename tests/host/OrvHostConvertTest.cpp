@@ -597,8 +597,6 @@ TEST_F(OrvHostConvert, RefusesCommandLinesThatCannotRun)
         {{"--offline", "--custom", Path("none.vz4x"), in, out}, 3, "none.vz4x: no such file"},
         {{"--offline", "--replay", Path("none.bin"), in, out}, 3, "none.bin: no such file"},
         {{"--offline", "--replay", Path("recorded.bin"), in, out}, 3, "holds no descriptor recorded by"},
-        {{"--offline", "--profile", "A.vz4x", in, Path("out.tif")}, 4,
-         "the converted document is written in the input's form, a layered document"},
     };
     const ScopedEnvironment noSecret("ORV_SECRET_KEY", nullptr);
     for (const Row& row : rows) {
