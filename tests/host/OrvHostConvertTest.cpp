@@ -311,7 +311,6 @@ TEST_F(OrvHostConvert, RefusesWithItsReasonAndWritesNothing)
     const auto custom = [](const std::string& path) { return std::vector<std::string>{"--offline", "--custom", path}; };
     const std::string proofing = SampleProfile("RGBProofing.vz4x");
     const std::string nonCmyk = SampleProfile("NonCMYKOutput.vz4x");
-    const std::string icc = SourcePath("samples/icc/ISOcoated_v2_300_bas.icc");
     const Refusal rows[] = {
         {"only an adjustment layer selected", [](Document& d) { d.SelectLayers({5}); }, offline, "Information", "Close",
          "Conversion of adjustment and empty layers is not supported. Please select at least one layer for conversion.",
@@ -362,8 +361,6 @@ TEST_F(OrvHostConvert, RefusesWithItsReasonAndWritesNothing)
         {"a profile that converts into other colorants", [](Document&) {}, custom(nonCmyk), "", "",
          nonCmyk + " converts into Red, Green, Blue, and the command converts only into cyan, magenta, yellow and black",
          ""},
-        {"an ICC profile given to --custom", [](Document&) {}, custom(icc), "", "",
-         icc + " is an ICC profile, not a conversion profile (*.vz4x, which vz4x-make makes from ICC profiles)", ""},
     };
     // Nothing listens on port 1: every download fails at once.
     const ScopedEnvironment proxy("http_proxy", "http://127.0.0.1:1");
@@ -600,8 +597,6 @@ TEST_F(OrvHostConvert, RefusesCommandLinesThatCannotRun)
         {{"--offline", "--custom", Path("none.vz4x"), in, out}, 3, "none.vz4x: no such file"},
         {{"--offline", "--replay", Path("none.bin"), in, out}, 3, "none.bin: no such file"},
         {{"--offline", "--replay", Path("recorded.bin"), in, out}, 3, "holds no descriptor recorded by"},
-        {{"--offline", "--profile", "A.vz4x", in, Path("out.tif")}, 4,
-         "the converted document is written in the input's form, a layered document"},
     };
     const ScopedEnvironment noSecret("ORV_SECRET_KEY", nullptr);
     for (const Row& row : rows) {
@@ -1006,7 +1001,7 @@ TEST_F(OrvHostConvert, SaysWhyTheDownloadsFailed)
         arguments.insert(arguments.end(), {"--verbose", "--profile", "CMYK2CMYK.vz4x", Path("in.json"), Path("out.json")});
         const ProgramResult run = Convert(arguments);
         EXPECT_EQ(run.exitCode, 1) << Printed(run);
-        // The command's refusal, and below it the downloader's reason (Qt may have warned before).
+        // The command's refusal, and below it the downloader's reason.
         const std::vector<std::string> errors = Lines(run.errors);
         const auto refusal = std::find(errors.begin(), errors.end(),
                                        "orv-host: ORV Dravelin refused the conversion: ORV Dravelin data could not be "

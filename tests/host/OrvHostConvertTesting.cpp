@@ -41,7 +41,14 @@ ProgramResult OrvHostConvert::Convert(const std::vector<std::string>& arguments)
 
 ProgramResult OrvHostConvert::ConvertOnTerminal(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> line{orv::test::ProgramPath("orv-host"), "convert"};
+    std::vector<std::string> line{"convert"};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    return RunOnTerminal(orv::test::ProgramPath("orv-host"), line);
+}
+
+ProgramResult RunOnTerminal(const std::string& program, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> line{program};
     line.insert(line.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& argument : line)

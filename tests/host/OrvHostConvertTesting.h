@@ -35,6 +35,10 @@ protected:
     TemporaryFolder folder;
 };
 
+// The program run on a terminal of its own (a pseudo-terminal) for both standard output
+// and error, in this process's environment: everything it wrote is the output.
+ProgramResult RunOnTerminal(const std::string& program, const std::vector<std::string>& arguments);
+
 // The lines that a terminal shows after the output: a carriage return goes back to the
 // line's start, "ESC [ K" erases the rest of the line, text overwrites what stood there.
 std::vector<std::string> TerminalLines(const std::string& output);

@@ -10,9 +10,10 @@
 // tile; 'Fail' fails with errReportString and the text of 'Text'; 'Bad ' asks for a rectangle outside the image; 'Chan' answers the
 // channel list as 'Rslt', one character per channel: its type as a digit when it is
 // enabled and a target, else '-'. Instruction files: empty
-// or "invert" inverts, "fail TEXT" fails with TEXT, "status XXXX" answers 'Rslt' XXXX,
-// "wait" waits in Start until the process is ended (a minute at most, then it fails),
-// "wait FILE" until the file is there (as long at most), then inverts.
+// or "invert" inverts, "fail TEXT" fails with TEXT, "error N" fails with the result N and
+// no text, "status XXXX" answers 'Rslt' XXXX, "wait" waits in Start until the process is
+// ended (a minute at most, then it fails), "wait FILE" until the file is there (as long at
+// most), then inverts.
 #include "HostCommon/AutoSuite.h"
 #include "HostCommon/FilterRects.h"
 #include "HostSDK/ActionDescriptorSuite.h"
@@ -73,6 +74,10 @@ void ReadInstruction(const std::string& path)
     if (word == "fail") {
         state.action = FOUR_CHAR_ID("Fail");
         std::getline(file >> std::ws, state.text);
+    } else if (word == "error") {
+        int error = 0;
+        file >> error;
+        throw error;
     } else if (word == "wait") {
         state.action = FOUR_CHAR_ID("Wait");
         std::getline(file >> std::ws, state.text);

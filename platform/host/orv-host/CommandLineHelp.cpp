@@ -54,6 +54,32 @@ std::vector<std::string> OptionNames(const CLI::App& command)
     return names;
 }
 
+// The first argument of a command line that chose no sub-command, when it is no option
+// and so stands where the sub-command's name belongs; empty when there is none.
+std::string UnknownSubcommand(const std::vector<std::string>& arguments)
+{
+    for (const std::string& argument : arguments) {
+        if (argument.empty() || argument[0] != '-')
+            return argument;
+    }
+    return {};
+}
+
+std::vector<std::string> SubcommandNames(const CLI::App& program)
+{
+    std::vector<std::string> names;
+    for (const CLI::App* command : program.get_subcommands({}))
+        names.push_back(command->get_name());
+    return names;
+}
+
+// " (did you mean NAME?)" for the nearest of the names, empty when none is near.
+std::string Suggestion(const std::string& typed, const std::vector<std::string>& names)
+{
+    const std::vector<std::string> closest = ClosestNames(typed, names, 1, 2);
+    return closest.empty() ? "" : " (did you mean " + closest.front() + "?)";
+}
+
 // The first argument that looks like an option and is none of the command's or the
 // program's; empty when there is none.
 std::string UnknownOption(const CLI::App& program, const CLI::App& command, const std::vector<std::string>& arguments)
@@ -83,11 +109,18 @@ std::string ParseErrorLine(const CLI::App& program, const std::vector<std::strin
     const CLI::App& command = Chosen(program, arguments);
     const std::string name = &command == &program ? program.get_name() : program.get_name() + " " + command.get_name();
     std::string line = name + ": ";
-    if (const std::string unknown = UnknownOption(program, command, arguments); !unknown.empty()) {
-        line += "unknown option " + unknown;
-        const std::vector<std::string> closest = ClosestNames(unknown, OptionNames(command), 1, 2);
-        if (!closest.empty())
-            line += " (did you mean " + closest.front() + "?)";
+    const std::string subcommand = &command == &program ? UnknownSubcommand(arguments) : "";
+    if (!subcommand.empty()) {
+        const std::vector<std::string> names = SubcommandNames(program);
+        std::string suggestion = Suggestion(subcommand, names);
+        if (suggestion.empty()) {
+            for (const std::string& other : names)
+                suggestion += (suggestion.empty() ? " (the sub-commands: " : ", ") + other;
+            suggestion += ")";
+        }
+        line += "unknown sub-command " + subcommand + suggestion;
+    } else if (const std::string unknown = UnknownOption(program, command, arguments); !unknown.empty()) {
+        line += "unknown option " + unknown + Suggestion(unknown, OptionNames(command));
     } else {
         line += error.what();
     }

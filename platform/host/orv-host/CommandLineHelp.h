@@ -1,7 +1,7 @@
 // orv-host's help and its answer to a command line that it cannot parse: the help names
 // each option's value as given, without the names of its checks that CLI11 appends, and
 // shows the positional arguments as required; a parse error is one line that names the
-// mistyped option, the option it comes closest to, and where the help is.
+// mistyped sub-command or option, the one it comes closest to, and where the help is.
 #pragma once
 
 #include <memory>

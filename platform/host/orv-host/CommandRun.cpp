@@ -2,6 +2,7 @@
 // application only while it is loaded.
 #include "CommandRun.h"
 
+#include "DownloadFailures.h"
 #include "LogFollower.h"
 #include "ProgressBar.h"
 #include "RunBoxes.h"
@@ -14,9 +15,13 @@
 
 #include <dlfcn.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -41,11 +46,12 @@ public:
     }
     void End() { _bar.reset(); }
 
-    void Print(const std::string& line)
+    void Print(const std::string& line) { Print(line, _out); }
+    void Print(const std::string& line, std::ostream& stream)
     {
         if (_bar)
             _bar->Suspend();
-        _out << line << std::endl;
+        stream << line << std::endl;
         if (_bar)
             _bar->Resume();
     }
@@ -67,15 +73,18 @@ public:
     {
     }
 
-    void Poll(RunProgress& progress)
+    // Returns how many lines came.
+    size_t Poll(RunProgress& progress)
     {
-        for (std::string& line : _follower.Poll()) {
+        std::vector<std::string> lines = _follower.Poll();
+        for (std::string& line : lines) {
             if (_print) {
                 if (const std::string printed = _format(line); !printed.empty())
                     progress.Print(printed);
             }
             _lines.push_back(std::move(line));
         }
+        return lines.size();
     }
 
     std::vector<std::string>& Lines() { return _lines; }
@@ -146,14 +155,85 @@ void KeepMapped(const std::string& module)
     dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
-// Qt's own messages pass on to standard error but for the one that its offscreen platform
-// gives for every dialog it shows, which says nothing to the user.
-void PassQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+// On a terminal, the server that the run waits for, said once as the first download
+// starts: a server that does not answer keeps the run silent for as long as the
+// downloader waits for each file.
+class WaitNotice {
+public:
+    explicit WaitNotice(const std::string& server) : _server(server), _due(!server.empty() && isatty(STDERR_FILENO) == 1) {}
+
+    void See(const std::vector<std::string>& lines, RunProgress& progress)
+    {
+        if (!_due || std::none_of(lines.begin(), lines.end(), IsDownloadStart))
+            return;
+        progress.Print("orv-host: waiting for " + TerminalText(_server) + " ...", std::cerr);
+        _due = false;
+    }
+
+private:
+    std::string _server;
+    bool _due;
+};
+
+std::mutex qtMessagesLock;
+std::vector<std::string>* qtMessages = nullptr;
+
+const char* QtMessageKind(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg: return "debug";
+    case QtInfoMsg: return "info";
+    case QtWarningMsg: return "warning";
+    case QtCriticalMsg: return "critical";
+    case QtFatalMsg: return "fatal";
+    }
+    return "message";
+}
+
+// Qt's messages go to the run's log but for the one that its offscreen platform gives for
+// every dialog it shows, which says nothing to anyone. The plug-ins' threads give them too.
+void KeepQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
         return;
-    std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << std::endl;
+    const std::string line =
+        std::string("Qt ") + QtMessageKind(type) + ": " + qFormatLogMessage(type, context, message).toStdString();
+    const std::lock_guard<std::mutex> lock(qtMessagesLock);
+    // Qt ends the process after a fatal message: it is said now or never.
+    if (type == QtFatalMsg || !qtMessages)
+        std::cerr << "orv-host: " << TerminalText(line) << std::endl;
+    else
+        qtMessages->push_back(line);
 }
+
+// Keeps Qt's messages for as long as it lives, and then gives Qt back the handler it had.
+class QtMessagesKept {
+public:
+    QtMessagesKept()
+    {
+        const std::lock_guard<std::mutex> lock(qtMessagesLock);
+        qtMessages = &_lines;
+        _previous = qInstallMessageHandler(KeepQtMessage);
+    }
+    ~QtMessagesKept()
+    {
+        qInstallMessageHandler(_previous);
+        const std::lock_guard<std::mutex> lock(qtMessagesLock);
+        qtMessages = nullptr;
+    }
+    QtMessagesKept(const QtMessagesKept&) = delete;
+    QtMessagesKept& operator=(const QtMessagesKept&) = delete;
+
+    std::vector<std::string> Take()
+    {
+        const std::lock_guard<std::mutex> lock(qtMessagesLock);
+        return std::move(_lines);
+    }
+
+private:
+    std::vector<std::string> _lines;
+    QtMessageHandler _previous = nullptr;
+};
 
 // How often the log is looked at while the plug-in's event loop turns.
 constexpr int kLogInterval = 50;
@@ -169,10 +249,14 @@ CommandOutcome RunCommand(std::optional<Document> document, const CommandRunOpti
         suiteLog.emplace(options.logFile, SuiteLogLine, true);
     if (!options.downloadLogFile.empty())
         downloadLog.emplace(options.downloadLogFile, DownloadLogLine, options.printDownloadLog);
-    const auto poll = [&suiteLog, &downloadLog, &progress] {
-        for (std::optional<RunLog>* log : {&suiteLog, &downloadLog}) {
-            if (*log)
-                (*log)->Poll(progress);
+    WaitNotice notice(options.downloadServer);
+    const auto poll = [&suiteLog, &downloadLog, &progress, &notice] {
+        if (suiteLog)
+            suiteLog->Poll(progress);
+        if (downloadLog) {
+            const size_t count = downloadLog->Poll(progress);
+            const std::vector<std::string>& lines = downloadLog->Lines();
+            notice.See({lines.end() - static_cast<std::ptrdiff_t>(count), lines.end()}, progress);
         }
     };
 
@@ -192,7 +276,8 @@ CommandOutcome RunCommand(std::optional<Document> document, const CommandRunOpti
     const PluginDescription& description = AutomationPluginOf(workspace, options.pluginFolder);
 
     CommandOutcome outcome;
-    qInstallMessageHandler(PassQtMessage);
+    // Installed before the plug-in loads and brings up its Qt application.
+    QtMessagesKept qt;
     {
         AutomationPlugin plugin(description);
         KeepMapped(description.modulePath);
@@ -220,6 +305,7 @@ CommandOutcome RunCommand(std::optional<Document> document, const CommandRunOpti
         outcome.downloadLog = std::move(downloadLog->Lines());
     outcome.filterRuns = workspace.FilterRuns();
     outcome.hostMessages = workspace.Messages();
+    outcome.qtMessages = qt.Take();
     if (Document* after = workspace.FindDocument(id))
         outcome.document = std::move(*after);
     return outcome;

@@ -3,7 +3,7 @@
 // its active document, the automation plug-in loaded and sent its message, the boxes it
 // shows and its logs on the terminal, a progress bar for each filter run that the other
 // lines make way for; the plug-ins are unloaded again before the run's outcome is handed
-// back.
+// back. Qt's messages are kept for the run's log instead of going to standard error.
 #pragma once
 
 #include "Host/Descriptor.h"
@@ -34,6 +34,9 @@ struct CommandRunOptions {
     // come ("download: ") when asked.
     std::string downloadLogFile;
     bool printDownloadLog = false;
+    // The server the downloads go to, which a run on a terminal names once when the first
+    // one starts: nothing else tells its user why the run waits.
+    std::string downloadServer;
 };
 
 struct CommandOutcome {
@@ -44,6 +47,9 @@ struct CommandOutcome {
     std::vector<FilterRunReport> filterRuns;
     // Why events failed, and what scripts wrote.
     std::vector<std::string> hostMessages;
+    // What Qt said during the run ("Qt warning: ..."), which never goes to the terminal
+    // as Qt writes it.
+    std::vector<std::string> qtMessages;
     // What the downloader logged during the run, line by line.
     std::vector<std::string> downloadLog;
     // The document as the run left it; none when the run closed it.

@@ -8,6 +8,8 @@
 #include "Kestrow/UTF.h"
 #include "VZEngine/Profile/VZFile.h"
 
+#include <filesystem>
+
 namespace orv::Host {
 
 namespace {
@@ -53,6 +55,13 @@ orv::Kestrow::OSFilePath OSPath(const std::string& path)
                                     orv::Kestrow::OSFilePath::POSIXPathType);
 }
 
+// Whether the file is a whole ICC profile, given where a conversion profile belongs.
+bool IsIccProfileFile(const std::string& path)
+{
+    PE::Profile icc(OSPath(path));
+    return icc.Load();
+}
+
 } // namespace
 
 std::optional<ConversionProfile> ReadConversionProfile(const std::string& path)
@@ -85,10 +94,14 @@ std::optional<ConversionProfile> ReadConversionProfile(const std::string& path)
     return profile;
 }
 
-bool IsIccProfileFile(const std::string& path)
+std::string NoConversionProfileReason(const std::string& path)
 {
-    PE::Profile icc(OSPath(path));
-    return icc.Load();
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) == 0 && !error)
+        return path + " is empty, no conversion profile";
+    if (IsIccProfileFile(path))
+        return path + " is an ICC profile, not a conversion profile (*.vz4x, which vz4x-make makes from ICC profiles)";
+    return path + " is no conversion profile that the engine can read";
 }
 
 } // namespace orv::Host

@@ -31,7 +31,8 @@ struct ConversionProfile {
 // Empty when the file is no readable conversion profile.
 std::optional<ConversionProfile> ReadConversionProfile(const std::string& path);
 
-// Whether the file is a whole ICC profile, given where a conversion profile belongs.
-bool IsIccProfileFile(const std::string& path);
+// Why a file that ReadConversionProfile cannot read is none, naming it: empty, an ICC
+// profile, or no conversion profile that the engine can read (cut short, say).
+std::string NoConversionProfileReason(const std::string& path);
 
 } // namespace orv::Host

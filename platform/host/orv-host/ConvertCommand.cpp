@@ -5,6 +5,7 @@
 #include "ConvertCommand.h"
 
 #include "CommandRun.h"
+#include "ConversionProfile.h"
 #include "DocumentFile.h"
 #include "DownloadFailures.h"
 #include "ExitCodes.h"
@@ -169,9 +170,19 @@ void CheckCombination(const ConvertCommandOptions& options)
     }
     if (options.inputPath.empty() || options.outputPath.empty())
         throw UsageError("give the document to convert and the file to write it to");
+    WithExitCode(ExitCode::Usage, [&] { CheckOutputForm(options.inputPath, options.outputPath); });
     if (options.recorded.profile.empty() && options.recorded.customProfile.empty() && options.replayPath.empty() &&
         !options.dialog)
         throw UsageError("say what to play: --profile, --custom, --replay or --dialog");
+}
+
+// --custom names a file of the user's, read as --replay's is: one that is no conversion
+// profile is a file that is not what it must be, whatever the command would answer.
+void RequireConversionProfile(const std::string& path)
+{
+    RequireReadableFile(path);
+    if (!ReadConversionProfile(path))
+        throw RunError(ExitCode::Unreadable, NoConversionProfileReason(path));
 }
 
 // A named support folder keeps what the user put there; say what the run added to it.
@@ -290,7 +301,7 @@ int ConvertCommand::Run() const
         else if (!options.recorded.profile.empty() || !options.recorded.customProfile.empty())
             recorded = RecordedDescriptor(options.recorded);
         if (!options.recorded.customProfile.empty())
-            RequireReadableFile(options.recorded.customProfile);
+            RequireConversionProfile(options.recorded.customProfile);
         std::optional<DocumentFile> input;
         std::unique_ptr<PendingDocumentFile> output;
         if (!options.about) {
@@ -329,6 +340,7 @@ int ConvertCommand::Run() const
             run.logFile = (support / "PsPluginLog.txt").string();
         run.downloadLogFile = (support / "AwsBucketDownloader.log").string();
         run.printDownloadLog = options.verbose;
+        run.downloadServer = settings.Value(QStringLiteral("BucketUrl")).toString().toStdString();
         const RunRecord record = RecordOf(options, recorded, input ? &input->document : nullptr, folders.Support());
         std::optional<Document> document;
         if (input)
@@ -338,10 +350,17 @@ int ConvertCommand::Run() const
             for (const std::string& message : outcome.hostMessages)
                 std::cout << "host: " << TerminalText(message) << "\n";
         }
+        if (options.verbose) {
+            for (const std::string& message : outcome.qtMessages)
+                std::cout << "host: " << TerminalText(message) << "\n";
+        }
 
         const std::string plugin = "ORV Dravelin";
         const std::string downloads = DownloadFailureNotes(outcome);
-        if (outcome.result == userCanceledErr)
+        const std::string filterFailure = FilterFailure(outcome);
+        // A command whose run fails on a damaged catalog profile file has refused that file.
+        const bool failed = outcome.result != noErr || !filterFailure.empty();
+        if (outcome.result == userCanceledErr || (failed && !DamagedCatalogProfile(record).empty()))
             throw RunError(ExitCode::Refused, RefusalReason(record, outcome) + downloads);
         if (outcome.result != noErr)
             throw RunError(ExitCode::Failed, plugin + " failed: " + ResultText(outcome.result) + downloads);
@@ -349,8 +368,8 @@ int ConvertCommand::Run() const
             std::cerr << "orv-host: warning: the run went on after failed downloads:" << TerminalLines(downloads) << "\n";
         if (options.about)
             return StatusOf(ExitCode::Done);
-        if (const std::string failure = FilterFailure(outcome); !failure.empty())
-            throw RunError(ExitCode::Failed, failure + "; nothing was written");
+        if (!filterFailure.empty())
+            throw RunError(ExitCode::Failed, filterFailure + "; nothing was written");
         if (!outcome.document)
             throw RunError(ExitCode::Failed, plugin + " closed the document; nothing was written");
         if (recordFile && !outcome.recorded)

@@ -39,6 +39,14 @@ bool IsLayeredDocumentPath(const std::string& path)
     return extension == ".json";
 }
 
+void CheckOutputForm(const std::string& inputPath, const std::string& outputPath)
+{
+    const bool layered = IsLayeredDocumentPath(inputPath);
+    if (IsLayeredDocumentPath(outputPath) != layered)
+        throw std::runtime_error(outputPath + ": the converted document is written in the input's form, " +
+                                 (layered ? "a layered document (a \".json\" manifest)" : "a TIFF image"));
+}
+
 DocumentFile ReadDocumentFile(const std::string& path, const TiffReadLimits& limits, const DocumentAdmission& admit)
 {
     if (IsLayeredDocumentPath(path)) {
@@ -55,9 +63,6 @@ PendingDocumentFile::PendingDocumentFile(const std::string& path, const Document
     : _tiffForm(input.tiffForm), _inputFiles(input.files)
 {
     const bool layered = !input.tiffForm;
-    if (IsLayeredDocumentPath(path) != layered)
-        throw std::runtime_error(path + ": the converted document is written in the input's form, " +
-                                 (layered ? "a layered document (a \".json\" manifest)" : "a TIFF image"));
     const int layers = LayerPositions(input.document);
     for (const std::string& file : layered ? PendingLayeredDocument::PathsFor(path, layers) : std::vector{path})
         _outputFiles.push_back(Canonical(file));

@@ -19,6 +19,10 @@ namespace orv::Host {
 // A manifest's name ends in ".json", letter case ignored.
 bool IsLayeredDocumentPath(const std::string& path);
 
+// Throws std::runtime_error when the output's name is not of the input's form, in which
+// the converted document is written.
+void CheckOutputForm(const std::string& inputPath, const std::string& outputPath);
+
 struct DocumentFile {
     Document document;
     // A flat document's TIFF form, which its converted file keeps.
@@ -35,10 +39,10 @@ DocumentFile ReadDocumentFile(const std::string& path, const TiffReadLimits& lim
 // other runs writing it (OutputLock) from the start.
 class PendingDocumentFile {
 public:
-    // Takes the file (the manifest) at once; throws std::runtime_error for a path of the
-    // other form than the input's, one that would overwrite a file the input was read
-    // from (but for the input itself), one that another run is writing, or a folder that
-    // takes no file.
+    // Takes the file (the manifest), of the input's form (CheckOutputForm), at once; throws
+    // std::runtime_error for a path that would overwrite a file the input was read from
+    // (but for the input itself), one that another run is writing, or a folder that takes
+    // no file.
     PendingDocumentFile(const std::string& path, const DocumentFile& input);
 
     // Takes the pending file of another output of the run (the recorded parameters),

@@ -40,6 +40,11 @@ std::string Joined(const std::vector<std::string>& keys)
 
 } // namespace
 
+bool IsDownloadStart(const std::string& logLine)
+{
+    return StartsWith(logLine, kDownload);
+}
+
 std::vector<DownloadFailure> DownloadFailures(const std::vector<std::string>& logLines)
 {
     std::vector<DownloadFailure> failures;
@@ -47,7 +52,7 @@ std::vector<DownloadFailure> DownloadFailures(const std::vector<std::string>& lo
     std::string reason;
     bool inEntry = false;
     for (const std::string& line : logLines) {
-        if (StartsWith(line, kDownload)) {
+        if (IsDownloadStart(line)) {
             const size_t to = line.rfind(" to ");
             key = line.substr(kDownload.size(), to == std::string::npos ? std::string::npos : to - kDownload.size());
             reason.clear();

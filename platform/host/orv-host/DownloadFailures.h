@@ -16,6 +16,9 @@ struct DownloadFailure {
     std::string reason;
 };
 
+// Whether the log's line is the one that starts an entry: a download begins.
+bool IsDownloadStart(const std::string& logLine);
+
 // The failed downloads among the log's lines of a run, in their order.
 std::vector<DownloadFailure> DownloadFailures(const std::vector<std::string>& logLines);
 

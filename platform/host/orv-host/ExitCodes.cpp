@@ -16,9 +16,10 @@ const Meaning kMeanings[] = {
                         "or the conversion profile does not fit the case"},
     {ExitCode::Usage, "the command line cannot run as given"},
     {ExitCode::Unreadable, "a file to read is missing, unreadable or not what it must be: the document or one of its "
-                           "files, --custom, --replay"},
+                           "files, --custom (a conversion profile), --replay"},
     {ExitCode::Unwritable, "the converted document or the recorded parameters cannot be written where asked"},
-    {ExitCode::Failed, "the run failed: a plug-in did not load, a host call or a filter run failed"},
+    {ExitCode::Failed, "the run failed: its folders could not be set up, a plug-in did not load, a host call or a "
+                       "filter run failed"},
 };
 
 } // namespace

@@ -1,5 +1,5 @@
-// The command's refusals retraced: the boxes it showed, its dialog, and its check of the
-// recorded parameters ('Pfnm' names the profile, a non-empty 'Ppth' makes it a custom
+// The command's refusals retraced: the catalog profile file it could not use, the boxes it
+// showed, its dialog, and its check of the recorded parameters ('Pfnm' names the profile, a non-empty 'Ppth' makes it a custom
 // profile read from that file; the profile must be valid and of the document's mode).
 #include "RefusalReason.h"
 
@@ -93,12 +93,8 @@ std::string CustomProfileProblem(const std::string& path, ColorMode mode)
     if (!std::filesystem::exists(path, error))
         return "the custom profile " + path + " is not there";
     const std::optional<ConversionProfile> profile = ReadConversionProfile(path);
-    if (!profile) {
-        if (IsIccProfileFile(path))
-            return path + " is an ICC profile, not a conversion profile (*.vz4x, which vz4x-make makes from ICC "
-                          "profiles)";
-        return path + " is no conversion profile that the engine can read";
-    }
+    if (!profile)
+        return NoConversionProfileReason(path);
     if (!IsCmyk(profile->outputColorants))
         return path + " converts into " + Listed(profile->outputColorants) +
                ", and the command converts only into cyan, magenta, yellow and black";
@@ -139,6 +135,28 @@ std::string ParametersProblem(const RunRecord& record)
 
 } // namespace
 
+std::string DamagedCatalogProfile(const RunRecord& record)
+{
+    // A dialog run converts with the profile that its user chose, which orv-host does not know.
+    if (record.dialog || !record.recorded)
+        return {};
+    const auto* name = record.recorded->Get<std::string>(kRecordedProfileKey);
+    const auto* path = record.recorded->Get<std::string>(kRecordedCustomPathKey);
+    if (!name || name->empty() || (path && !path->empty()))
+        return {};
+    const RunCatalog catalog(record.supportFolder);
+    const CatalogProfile* profile = catalog.Find(*name);
+    if (!profile)
+        return {};
+    const std::string file = catalog.PathOf(*profile);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error) || ReadConversionProfile(file))
+        return {};
+    // Online, the catalog takes a file of another size than it lists for outdated.
+    return "the catalog's profile file " + NoConversionProfileReason(file) +
+           "; remove it, or run online so that it is downloaded again";
+}
+
 std::string RefusalReason(const RunRecord& record, const CommandOutcome& outcome)
 {
     // The last box that answers for the end: the command's message, or its dialog; the
@@ -147,7 +165,12 @@ std::string RefusalReason(const RunRecord& record, const CommandOutcome& outcome
     const auto last = std::find_if(boxes.rbegin(), boxes.rend(), [](const ModalBox& box) {
         return box.kind == "QMessageBox" || box.kind == "PlugInDialog";
     });
-    if (last != boxes.rend() && last->kind == "QMessageBox")
+    const bool message = last != boxes.rend() && last->kind == "QMessageBox";
+    // The command's message names what the damaged file lacks, not the file.
+    if (const std::string damaged = DamagedCatalogProfile(record); !damaged.empty())
+        return kPlugin + " refused the conversion: " + damaged +
+               (message ? " (the command's message: " + last->text + ")" : "");
+    if (message)
         return kPlugin + " refused the conversion: " + last->text;
     if (record.dialog)
         return "the user cancelled " + kPlugin + "'s conversion dialog; nothing was converted";

@@ -1,12 +1,18 @@
 // Making, naming and removing the run's folders.
 #include "RunFolders.h"
 
+#include "Host/PendingFile.h"
+#include "Host/RegularFile.h"
 #include "Host/TemporaryFolder.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 namespace orv::Host {
 
@@ -24,6 +30,36 @@ std::string Choose(const std::string& named, std::unique_ptr<TemporaryFolder>& t
     const fs::path folder = fs::path(temporary->Path()) / name;
     fs::create_directory(folder);
     return folder.string();
+}
+
+// The bundled catalog's files are the build's own, far below this.
+constexpr uint64_t kMostBundledFileBytes = uint64_t{1} << 30;
+
+// " (...)" naming the limit on the size of the files that the process writes when a file
+// of that size goes beyond it: the system's "File too large" says only what failed.
+std::string FileSizeLimitNote(uint64_t size)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || size <= limit.rlim_cur)
+        return {};
+    return " (the limit on the size of the files that the run writes is " + std::to_string(limit.rlim_cur) +
+           " bytes, ulimit -f)";
+}
+
+// A copy under a temporary name, put in place once whole: an interrupted run leaves no
+// file cut short in a named support folder, and a write that fails names the file and
+// the system's reason.
+void CopyFile(const fs::path& from, const fs::path& to)
+{
+    const std::string bytes = ReadRegularFile(from.string(), kMostBundledFileBytes, "bundled catalog");
+    try {
+        PendingFile copy(to.string());
+        copy.Write(bytes.data(), bytes.size());
+        copy.Commit();
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error("the support folder cannot take the bundled catalog: " + std::string(error.what()) +
+                                 FileSizeLimitNote(bytes.size()));
+    }
 }
 
 } // namespace
@@ -64,7 +100,7 @@ std::vector<std::string> RunFolders::AddOfflineCatalog(const std::string& offlin
             // Not even a link that leads nowhere: a copy would be written through it.
             fs::create_directories(target.parent_path());
             // A fresh copy: its version stamp counts as fetched just now.
-            fs::copy_file(entry.path(), target);
+            CopyFile(entry.path(), target);
             added.push_back(relative.string());
         }
     }

@@ -234,7 +234,11 @@ LayeredDocumentFile ReadLayeredDocument(const std::string& manifestPath, const T
     const fs::path manifestFile = fs::absolute(manifestPath);
     LayeredManifest manifest;
     try {
-        manifest = ParseManifest(ReadRegularFile(manifestFile.string(), kMaxManifestBytes, "manifest"));
+        const std::string text = ReadRegularFile(manifestFile.string(), kMaxManifestBytes, "manifest");
+        // The parser would only say that it met the end of its input.
+        if (text.empty())
+            Fail(manifestFile, "the file is empty, no manifest of a layered document");
+        manifest = ParseManifest(text);
     } catch (const ManifestError& error) {
         Fail(manifestFile, error.what());
     }

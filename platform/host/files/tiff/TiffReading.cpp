@@ -10,8 +10,11 @@
 #include "TiffSharedWorkers.h"
 #include "TiffStriles.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -360,6 +363,33 @@ void ReadPixels(TIFF* tiff, const Tiff::Messages& messages, const InputFile& fil
         [&] { stopped = true; });
 }
 
+struct Signature {
+    const char* bytes;
+    size_t size;
+    const char* format;
+};
+
+// The images most often taken for TIFF files by their users.
+const Signature kOtherImages[] = {
+    {"\xFF\xD8\xFF", 3, "a JPEG image"},
+    {"\x89PNG\r\n\x1A\n", 8, "a PNG image"},
+};
+
+// What libtiff would only call a bad header, in its user's words: an empty file, or an
+// image of another format.
+void CheckIsTiff(const InputFile& file)
+{
+    if (file.Size() == 0)
+        throw std::runtime_error(file.Path() + ": the file is empty, no TIFF image");
+    char head[8] = {};
+    if (pread(file.Descriptor(), head, sizeof head, 0) < 0)
+        return;
+    for (const Signature& other : kOtherImages) {
+        if (file.Size() >= other.size && std::memcmp(head, other.bytes, other.size) == 0)
+            throw std::runtime_error(file.Path() + ": the file is " + other.format + ", not a TIFF image");
+    }
+}
+
 // The image read on the shared pool, or on one of its own: there the budget beside the
 // pixels, within the bytes in flight, holds the workers' buffers, and the first worker
 // runs whatever it needs (a tile's buffers are within the budget, see CheckLimits).
@@ -367,6 +397,7 @@ TiffImage ReadImage(const InputFile& file, const TiffReadLimits& limits, bool ke
                     const DocumentAdmission& admit, WorkerPool* shared)
 {
     const std::string& path = file.Path();
+    CheckIsTiff(file);
     Tiff::Messages messages;
     Tiff::File tiff = Tiff::OpenForReading(file, messages, limits.memoryBudget);
     if (!tiff)
