@@ -20,16 +20,22 @@ std::string Extended(const char* name, const std::string& item, char separator)
 
 std::vector<std::pair<std::string, std::string>> FaultEnvironment(const Faults& faults)
 {
+    std::string sanitizerOptions = "verify_asan_link_order=0";
     std::vector<std::pair<std::string, std::string>> variables = {
-        {"LD_PRELOAD", Extended("LD_PRELOAD", ORV_FAULTS_LIBRARY, ':')},
-        {"ASAN_OPTIONS", Extended("ASAN_OPTIONS", "verify_asan_link_order=0", ':')},
-    };
-    if (faults.threadsThatStart)
+        {"LD_PRELOAD", Extended("LD_PRELOAD", ORV_FAULTS_LIBRARY, ':')}};
+    if (faults.threadsThatStart) {
         variables.emplace_back(kThreadsThatStartVariable, std::to_string(*faults.threadsThatStart));
+        // The suppressions name frames of libraries without frame pointers, which only the
+        // slow unwinder finds.
+        sanitizerOptions += ":fast_unwind_on_malloc=0";
+        variables.emplace_back("LSAN_OPTIONS",
+                               Extended("LSAN_OPTIONS", "suppressions=" ORV_FAULTS_LSAN_SUPPRESSIONS, ':'));
+    }
     if (faults.failingAllocationBytes > 0) {
         variables.emplace_back(kFailingAllocationBytesVariable, std::to_string(faults.failingAllocationBytes));
         variables.emplace_back(kAllocationsThatSucceedVariable, std::to_string(faults.allocationsThatSucceed));
     }
+    variables.emplace_back("ASAN_OPTIONS", Extended("ASAN_OPTIONS", sanitizerOptions, ':'));
     return variables;
 }
 

@@ -24,8 +24,9 @@ struct Faults {
 };
 
 // The variables to set for a program that is to meet the faults: the preloaded library,
-// what it is to refuse, and the AddressSanitizer option that lets a library come before
-// its runtime.
+// what it is to refuse, the AddressSanitizer option that lets a library come before its
+// runtime, and, where threads are refused, the leaks of libraries that then cannot free
+// what they made (orv-faults.supp).
 std::vector<std::pair<std::string, std::string>> FaultEnvironment(const Faults& faults);
 
 // FaultEnvironment's variables set for one scope, for the programs it starts.
