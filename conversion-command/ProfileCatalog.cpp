@@ -100,6 +100,14 @@ void ProfileCatalog::InitialiseCatalog()
     connect(this, &ProfileCatalog::progressValueChanged, &dialog, &QProgressDialog::setValue);
 
     thread->start(QThread::InheritPriority);
+    // A thread that the system refused (a task limit, memory) is neither running nor
+    // finished, and never will be: nothing would end the wait below. The load then runs
+    // here, and the thread object, which no finished signal deletes, goes with this call.
+    if (!thread->isRunning() && !thread->isFinished()) {
+        delete thread;
+        UpdateCatalog();
+        return;
+    }
     while (!finished)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }

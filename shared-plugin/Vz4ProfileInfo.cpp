@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 namespace {
@@ -83,7 +84,14 @@ void Vz4ProfileInfo::ExtractData()
         return;
     }
     orv::VZEngine::Profile::VZFile file(path);
-    const std::shared_ptr<VZProfile> profile = file.Load() ? file.GetProfile() : nullptr;
+    // A profile that memory ran out for is not loadable here, as any other; this record is
+    // made on the catalog's worker thread, which nothing thrown may leave.
+    bool loaded = false;
+    try {
+        loaded = file.Load();
+    } catch (const std::bad_alloc&) {
+    }
+    const std::shared_ptr<VZProfile> profile = loaded ? file.GetProfile() : nullptr;
     if (!profile) {
         validateStatus = StatusNotLoadable;
         return;

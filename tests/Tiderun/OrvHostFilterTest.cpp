@@ -1,6 +1,8 @@
 // orv-host filter with Tiderun as its plug-in, as the README's main job runs it: the
 // converted TIFF carries the conversion profile's target ICC profile and the pixels the
-// filter gives in the host, and a failing profile writes nothing.
+// filter gives in the host, and a failing profile, refused threads or failed allocations
+// write nothing wrong.
+#include "Faults.h"
 #include "Host/TiffDocument.h"
 #include "HostSDK/HostErrors.h"
 #include "TemporaryFolder.h"
@@ -69,6 +71,42 @@ TEST_F(OrvHostFilterTest, ProfileFailureWritesNothing)
     EXPECT_EQ(result.exitCode, 5);
     EXPECT_NE(result.errors.find("the filter failed: Profile could not be loaded"), std::string::npos) << result.errors;
     EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+// Threads that the system refuses leave the run to those that started (the profile read
+// beside the image, the engine's helpers): the same image comes out. Allocations of 1 MiB
+// that fail once some succeeded (the host's read of the profile, the filter's load of it)
+// fail the run with a message that names memory, as orv-host's own text or the host's
+// out-of-memory code, and write nothing.
+TEST_F(OrvHostFilterTest, RefusedThreadsAndFailedAllocationsEndTheRunCleanly)
+{
+    const std::string sample = SourcePath("samples/images/ORV_Sample_ISOcoated.tif");
+    const std::vector<std::string> arguments = {"filter", "--profile", SampleProfile("CMYK2CMYK"), sample, output};
+    ASSERT_EQ(RunProgram(ProgramPath("orv-host"), arguments).exitCode, 0);
+    const Document expected = Host::ReadTiffDocument(output);
+    std::filesystem::remove(output);
+    const orv::test::Faults rows[] = {{0u}, {1u}, {std::nullopt, 1 << 20, 0}, {std::nullopt, 1 << 20, 12}};
+    for (const orv::test::Faults& faults : rows) {
+        SCOPED_TRACE(testing::Message() << "threads that start: " << faults.threadsThatStart.value_or(99)
+                                        << ", allocations that succeed: " << faults.allocationsThatSucceed);
+        ProgramResult result;
+        {
+            const orv::test::ScopedFaultEnvironment environment(faults);
+            result = RunProgram(ProgramPath("orv-host"), arguments);
+        }
+        EXPECT_EQ(result.signal, 0) << result.errors;
+        if (faults.threadsThatStart) {
+            ASSERT_EQ(result.exitCode, 0) << result.errors;
+            EXPECT_EQ(Host::ReadTiffDocument(output).LayerAt(0).planes, expected.LayerAt(0).planes);
+            std::filesystem::remove(output);
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 5) << result.errors;
+        EXPECT_TRUE(result.errors.find("memory") != std::string::npos || result.errors.find("-2807") != std::string::npos)
+            << result.errors;
+        EXPECT_EQ(result.errors.find("Profile could not be loaded"), std::string::npos) << result.errors;
+        EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "the run left files";
+    }
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The load on its worker thread: the main thread goes on processing events while the
 // catalog opens many unlisted profile files, and the progress dialog, once it shows, can be
-// closed without stopping the load.
+// closed without stopping the load; a worker thread that the system refuses leaves the
+// load to the calling thread.
 #include "ProfileCatalog.h"
 
+#include "Faults.h"
 #include "IsolatedFolders.h"
 #include "ProfileCatalogFixture.h"
 
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -112,6 +115,25 @@ TEST_F(ProfileCatalogInitWorkerThreadTest, ClosingTheDialogDoesNotStopTheLoad)
     EXPECT_EQ(seen.maximum, kFiles + 3);
     EXPECT_EQ(catalog.GetReseparationProfiles().size(), kFiles) << "the load stopped with the dialog";
     EXPECT_EQ(LoadDialog(), nullptr) << "the dialog outlived the load";
+}
+
+// A worker thread that the system refuses never finishes: the load runs on the calling
+// thread instead, completely, and leaves no thread object behind.
+TEST_F(ProfileCatalogInitWorkerThreadTest, ARefusedThreadLeavesTheLoadToTheCallingThread)
+{
+    constexpr int kFiles = 3;
+    AddUnlistedProfiles(QStringLiteral("SeparateRGB.vz4x"), kFiles);
+    const ScopedFaults faults({0u});
+    // The constructor's load must end for the test to go on.
+    ProfileCatalog catalog(nullptr, nullptr);
+    QList<bool> onThisThread;
+    QObject::connect(&catalog, &ProfileCatalog::progressValueChanged, &catalog,
+                     [&](int) { onThisThread << (QThread::currentThread() == catalog.thread()); }, Qt::DirectConnection);
+    catalog.slotUpdateContent();
+    EXPECT_EQ(catalog.GetRgbToCmykProfiles().size(), kFiles);
+    EXPECT_TRUE(catalog.findChildren<QThread*>().isEmpty());
+    EXPECT_FALSE(onThisThread.isEmpty());
+    EXPECT_EQ(onThisThread.count(false), 0) << "the load ran on another thread";
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The filter runner driving the test filter through dlopen as the host drives a filter:
 // the tile grid and progress, both depths, Continue-driven filters, cancel, failing
 // advanceState, error texts, bad requests, target layers and channels, the marquee, big
-// documents.
+// documents, memory that runs out and a worker thread that is refused.
+#include "Faults.h"
 #include "Host/FilterModule.h"
 #include "Host/FilterRunner.h"
 #include "HostSDK/HostErrors.h"
@@ -342,6 +343,53 @@ TEST_F(FilterRunnerTest, WritingInPlaceLeavesWhatAHandOverLeaves)
             EXPECT_EQ(sharing.LayerAt(0).planes, handedOver.LayerAt(0).planes);
             EXPECT_EQ(shared.LayerAt(0).planes, PatternDocument(ColorMode::CMYK, depth, 61, 37).LayerAt(0).planes);
         }
+    }
+}
+
+// Memory that runs out for the tile buffers, on the serial worker of a run in place too,
+// fails the run with the host's out-of-memory error; a worker thread that the system
+// refuses leaves a run in place to its caller's thread. Allocations of a tile's bytes fail
+// after the first 0, 1, 2, ... of them until a run has all it needs.
+TEST_F(FilterRunnerTest, MemoryThatRunsOutFailsTheRunAndARefusedWorkerLeavesItToTheCaller)
+{
+    const Document original = PatternDocument(ColorMode::CMYK, 8, 64, 64);
+    Document expected = original;
+    FilterRunOptions options;
+    options.tileSize = 16;
+    ASSERT_EQ(Run(expected, TestFilterAction("Invr"), options).result, noErr);
+    constexpr size_t kTileBytes = 16 * 16 * 4;
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "into planes of its own");
+        options.writeInPlace = inPlace;
+        bool succeeded = false;
+        for (unsigned succeeding = 0; !succeeded && succeeding < 100; ++succeeding) {
+            SCOPED_TRACE(testing::Message() << succeeding << " allocations succeed");
+            Document document = Detached(original);
+            FilterRunReport report;
+            {
+                const orv::test::ScopedFaults faults({std::nullopt, kTileBytes, succeeding});
+                report = Run(document, TestFilterAction("Invr"), options);
+            }
+            succeeded = report.result == noErr;
+            if (succeeded) {
+                EXPECT_EQ(document.LayerAt(0).planes, expected.LayerAt(0).planes);
+            } else {
+                EXPECT_EQ(report.result, errHostOutOfMemory);
+                if (!inPlace) {
+                    EXPECT_EQ(document.LayerAt(0).planes, original.LayerAt(0).planes);
+                }
+            }
+        }
+        EXPECT_TRUE(succeeded);
+
+        Document document = Detached(original);
+        FilterRunReport report;
+        {
+            const orv::test::ScopedFaults faults({0u});
+            report = Run(document, TestFilterAction("Invr"), options);
+        }
+        EXPECT_EQ(report.result, noErr);
+        EXPECT_EQ(document.LayerAt(0).planes, expected.LayerAt(0).planes);
     }
 }
 

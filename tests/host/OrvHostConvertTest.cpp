@@ -7,10 +7,12 @@
 // recorded parameters replayed, however many keys they hold; documents and command lines
 // refused before the plug-ins load, pipes among them, documents too large for the memory
 // limit by what they declare; one run at a time on an output, nothing left by a file-size
-// limit; texts of the document printed escaped; help and version; About; the log on a
-// terminal; a named support folder.
+// limit, named with what the system said; refused threads and failed allocations ending
+// the run cleanly; texts of the document printed escaped; help and version; About; the log
+// on a terminal; a named support folder.
 #include "OrvHostConvertTesting.h"
 
+#include "Faults.h"
 #include "Host/Descriptor.h"
 #include "Host/LayeredDocument.h"
 #include "Host/TiffDocument.h"
@@ -817,7 +819,44 @@ TEST_F(OrvHostConvert, ALimitOnFileSizesLeavesNoFiles)
                     "CMYK2CMYK.vz4x", Path("in.tif"), Path("out.tif")});
     EXPECT_EQ(run.exitCode, 4) << Printed(run);
     EXPECT_NE(run.errors.find(Path("out.tif") + ": cannot write"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(": File too large"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("TIFF"), std::string::npos) << run.errors;
     EXPECT_EQ(Names(""), before);
+}
+
+// Threads that the system refuses (from the first on, or after a few) leave the run to the
+// threads that started; allocations of 1 MiB that fail once some succeeded (in the host's
+// events, in the filter) fail it with a message that names memory, as orv-host's own text
+// or the host's out-of-memory code. Neither ends it with a signal, and a failed run leaves
+// no output, pending file, lock or run folder.
+TEST_F(OrvHostConvert, RefusedThreadsAndFailedAllocationsEndTheRunCleanly)
+{
+    fs::create_directories(Path("tmp"));
+    const ScopedEnvironment temporary("TMPDIR", Path("tmp").c_str());
+    const orv::test::Faults rows[] = {{0u}, {1u}, {3u}, {std::nullopt, 1 << 20, 12}, {std::nullopt, 1 << 20, 16}};
+    for (size_t row = 0; row < std::size(rows); ++row) {
+        const orv::test::Faults& faults = rows[row];
+        SCOPED_TRACE(testing::Message() << "threads that start: " << faults.threadsThatStart.value_or(99)
+                                        << ", allocations that succeed: " << faults.allocationsThatSucceed);
+        const std::string output = "run-" + std::to_string(row);
+        fs::create_directories(Path(output));
+        ProgramResult run;
+        {
+            const orv::test::ScopedFaultEnvironment environment(faults);
+            run = Convert({"--offline", "--profile", "RGB2CMYK.vz4x", LayeredSample(), Path(output + "/out.json")});
+        }
+        EXPECT_EQ(run.signal, 0) << Printed(run);
+        EXPECT_EQ(Names("tmp"), std::vector<std::string>{});
+        if (faults.threadsThatStart) {
+            ASSERT_EQ(run.exitCode, 0) << Printed(run);
+            ExpectConvertedLayeredSample(ReadLayered(output + "/out.json"));
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 5) << Printed(run);
+        EXPECT_TRUE(run.errors.find("memory") != std::string::npos || run.errors.find("-2807") != std::string::npos)
+            << run.errors;
+        EXPECT_EQ(Names(output), std::vector<std::string>{});
+    }
 }
 
 // The parameters that --record saves for a catalog profile with every option off.

@@ -2,7 +2,8 @@
 // within its bytes in flight (the first worker's and the others'), also for jobs that run
 // jobs of their own on it; a worker that the bytes cannot hold beside others running alone,
 // one beyond the most refused; the first failure of a job thrown once all its workers have
-// ended.
+// ended; threads that cannot start leave the job to the workers there are.
+#include "Faults.h"
 #include "ParallelWork.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -65,6 +68,12 @@ struct Pieces {
     void Work(Watch& watch, uint64_t bytes)
     {
         const Watch::Working working(watch, bytes);
+        Work();
+    }
+
+    // Without a watch, which allocates.
+    void Work()
+    {
         for (size_t piece; (piece = next++) < done.size();)
             ++done[piece];
     }
@@ -188,6 +197,37 @@ TEST(WorkerPool, ThrowsAJobsFirstFailureOnceAllItsWorkersEnded)
     Pieces pieces(1000);
     pool.Run(4, 10, 10, [&](size_t) { pieces.Work(watch, 10); }, [] {});
     EXPECT_TRUE(pieces.AllDoneOnce());
+}
+
+// Threads that the system refuses, and memory that runs out as a job opens or starts them
+// (a list entry and a thread's state take a few dozen bytes, the job's workers nothing): the
+// job runs on the workers there are, or fails with std::bad_alloc before any of it ran, and
+// leaves nothing reserved, so that the next job, which takes all the bytes, runs.
+TEST(WorkerPool, ThreadsThatCannotStartLeaveTheJobToTheWorkersThereAre)
+{
+    const orv::test::Faults rows[] = {{0u}, {1u}, {std::nullopt, 16, 0}, {std::nullopt, 16, 1}, {std::nullopt, 16, 2}};
+    for (const orv::test::Faults& faults : rows) {
+        SCOPED_TRACE(testing::Message() << "threads that start: " << faults.threadsThatStart.value_or(99)
+                                        << ", allocations that succeed: " << faults.allocationsThatSucceed);
+        WorkerPool pool(4, 1000);
+        Pieces pieces(10000);
+        bool failed = false;
+        {
+            const orv::test::ScopedFaults injected(faults);
+            try {
+                pool.Run(4, 1000, 0, [&](size_t) { pieces.Work(); }, [] {});
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+        }
+        if (failed)
+            EXPECT_EQ(pieces.next, 0u);
+        else
+            EXPECT_TRUE(pieces.AllDoneOnce());
+        Pieces next(10000);
+        pool.Run(4, 1000, 0, [&](size_t) { next.Work(); }, [] {});
+        EXPECT_TRUE(next.AllDoneOnce());
+    }
 }
 
 } // namespace

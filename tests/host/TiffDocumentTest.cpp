@@ -3,16 +3,24 @@
 // directly, planar files in compressed strips, tiled files as their striped copies, strips
 // and tiles encoded on several workers as libtiff encodes them, 16-bit file samples
 // written back as they were read, the file's form kept for its output, files that cannot
-// be read or are too large to open, and writes that fail without leaving a file.
+// be read or are too large to open, writes that fail without leaving a file, memory that
+// runs out in an encoder, encoders that close without writing, and a full disk and a
+// file-size limit named with the file.
+#include "Faults.h"
 #include "Host/TiffDocument.h"
 #include "HostTesting.h"
+#include "SpreadSamples.h"
 #include "TemporaryFolder.h"
 #include "TiffFile.h"
 #include "TiffTestFiles.h"
+#include "WriteLimits.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 
 namespace orv::Host {
@@ -710,6 +718,90 @@ TEST(TiffDocument, FailedWriteLeavesNoFile)
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"taken.tif"});
+}
+
+// A worker's encoder holds only what it encodes: closing it writes nothing, where a
+// flush would write a directory with every strip's place (20000 strips: 320 KB).
+TEST(TiffDocument, AnEncoderClosesWithoutWritingAnything)
+{
+    for (const TiffCompression compression : {TiffCompression::Lzw, TiffCompression::Deflate, TiffCompression::PackBits}) {
+        SCOPED_TRACE(static_cast<int>(compression));
+        Tiff::Messages messages;
+        Tiff::EncodedBytes bytes;
+        Tiff::Encoder encoder = Tiff::OpenEncoder(bytes, messages);
+        ASSERT_TRUE(encoder);
+        TIFFSetField(encoder.get(), TIFFTAG_IMAGEWIDTH, 100u);
+        TIFFSetField(encoder.get(), TIFFTAG_IMAGELENGTH, 20000u);
+        TIFFSetField(encoder.get(), TIFFTAG_SAMPLESPERPIXEL, uint16_t{4});
+        TIFFSetField(encoder.get(), TIFFTAG_BITSPERSAMPLE, uint16_t{8});
+        TIFFSetField(encoder.get(), TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+        TIFFSetField(encoder.get(), TIFFTAG_COMPRESSION, static_cast<uint16_t>(compression));
+        TIFFSetField(encoder.get(), TIFFTAG_ROWSPERSTRIP, 1u);
+        std::vector<uint8_t> row(400, 7);
+        ASSERT_GT(TIFFWriteEncodedStrip(encoder.get(), 5, row.data(), static_cast<tmsize_t>(row.size())), 0);
+        const uint64_t written = bytes.Size();
+        encoder.reset();
+        EXPECT_EQ(bytes.Size(), written);
+    }
+}
+
+// Memory that runs out while the workers fill and encode their strips (allocations of a
+// strip's bytes fail after the first 0, 1, 2, ... of them) fails the write with
+// std::bad_alloc and leaves no file, until the write has all it needs.
+TEST(TiffDocument, MemoryThatRunsOutInAnEncoderFailsTheWriteAndLeavesNoFile)
+{
+    orv::test::TemporaryFolder folder;
+    Document document(ColorMode::RGB, 8, 650, 410, 0);
+    orv::test::FillSpread(document, 0);
+    TiffFileForm form;
+    form.compression = TiffCompression::PackBits;
+    form.rowsPerStrip = 1;
+    bool written = false;
+    for (unsigned succeeding = 0; !written && succeeding < 100; ++succeeding) {
+        SCOPED_TRACE(testing::Message() << succeeding << " allocations succeed");
+        try {
+            PendingFile file(folder.File("out.tif"));
+            const orv::test::ScopedFaults faults({std::nullopt, 650 * 3, succeeding});
+            WriteTiffImage(document, form, file);
+            written = true;
+        } catch (const std::bad_alloc&) {
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+    }
+    EXPECT_TRUE(written);
+}
+
+// A write that the disk or the file-size limit refuses names the file and what the system
+// said, not libtiff's text.
+TEST(TiffDocument, AFullDiskOrAFileSizeLimitIsNamedWithTheFile)
+{
+    orv::test::TemporaryFolder folder;
+    Document document(ColorMode::CMYK, 8, 200, 200, 0);
+    orv::test::FillSpread(document, 0);
+    const auto expectFailure = [&](const std::string& path, const std::string& reason) {
+        SCOPED_TRACE(reason);
+        try {
+            WriteTiffDocument(document, path);
+            ADD_FAILURE() << "the write succeeded";
+        } catch (const std::runtime_error& error) {
+            const std::string text = error.what();
+            EXPECT_EQ(text.rfind(path + ": cannot write ", 0), 0u) << text;
+            EXPECT_NE(text.find(": " + reason), std::string::npos) << text;
+            EXPECT_EQ(text.find("TIFF"), std::string::npos) << text;
+        }
+    };
+    {
+        // 64 KiB, and the write beyond it fails rather than the signal ending the process.
+        const orv::test::ScopedFileSizeLimit limit(64 << 10);
+        expectFailure(folder.File("limited.tif"), "File too large");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+
+    const orv::test::SmallDisk disk(folder.File("disk"), 64 << 10);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no disk of 64 KiB to fill: " << disk.Why();
+    expectFailure(folder.File("disk/full.tif"), "No space left on device");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.File("disk")));
 }
 
 TEST(TiffDocument, WriteReplacesAnExistingFile)

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
+#include <system_error>
 
 #ifdef __linux__
 #include <sched.h>
@@ -27,8 +29,18 @@ constexpr std::chrono::milliseconds kAwake{1};
 WorkerPool::WorkerPool(unsigned helpers)
 {
     threads.reserve(helpers);
-    for (unsigned i = 0; i < helpers; ++i)
-        threads.emplace_back([this] { Serve(); });
+    // A helper that the system refuses (a task limit, memory) leaves the pool with the
+    // helpers that started: unwinding here would destroy running threads and the state
+    // they wait on.
+    for (unsigned i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back([this] { Serve(); });
+        } catch (const std::system_error&) {
+            break;
+        } catch (const std::bad_alloc&) {
+            break;
+        }
+    }
 }
 
 WorkerPool::~WorkerPool()
@@ -65,9 +77,14 @@ void WorkerPool::Run(std::size_t partCount, unsigned helpers, const Part& part)
     Drain();
 
     // Every part has been taken: no helper may join any more, and those inside finish the
-    // one part each holds.
-    seats.store(0, std::memory_order_relaxed);
-    while (inside.load(std::memory_order_acquire) != 0)
+    // one part each holds. This store and the loads of inside, and a helper's count of
+    // inside and its load of seats, are each a store followed by a load of the other
+    // variable: only sequential consistency on all four orders them. In its single order
+    // either the helper's count comes first, and the caller waits for it to leave, or the
+    // caller's store of no seats comes before the helper's load, which then takes no seat
+    // of this call (release and acquire alone would let both read the old values).
+    seats.store(0, std::memory_order_seq_cst);
+    while (inside.load(std::memory_order_seq_cst) != 0)
         std::this_thread::yield();
 }
 
@@ -94,9 +111,9 @@ void WorkerPool::Serve()
             return;
         seen = calls.load(std::memory_order_acquire);
         // Counted inside before taking a seat, so that a caller that sees no one inside
-        // knows no one will read its call any more.
-        inside.fetch_add(1, std::memory_order_acq_rel);
-        unsigned free = seats.load(std::memory_order_acquire);
+        // knows no one will read its call any more (sequentially consistent: see Run).
+        inside.fetch_add(1, std::memory_order_seq_cst);
+        unsigned free = seats.load(std::memory_order_seq_cst);
         while (free > 0 && !seats.compare_exchange_weak(free, free - 1, std::memory_order_acq_rel))
             ;
         if (free > 0)

@@ -19,7 +19,8 @@ public:
     // What one part of a call does; it must not throw.
     using Part = std::function<void(std::size_t part)>;
 
-    // Starts helpers threads; 0 makes a pool that runs everything on the caller's thread.
+    // Starts up to helpers threads, fewer when the system refuses one (the pool works
+    // with those that started); 0 makes a pool that runs everything on the caller's thread.
     explicit WorkerPool(unsigned helpers);
     // Waits for the helpers to finish and ends them.
     ~WorkerPool();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -72,8 +73,10 @@ bool VZFile::Load()
             return false;
         profile = std::make_shared<VZProfile>(Last().Read(std::move(bytes)));
         return true;
+    } catch (const std::bad_alloc&) {
+        // Memory that ran out says nothing of the file.
+        throw;
     } catch (const std::exception&) {
-        // Format errors and exhausted memory alike: the file is no readable profile.
         return false;
     }
 }

@@ -3,8 +3,11 @@
 
 #include "FilterSession.h"
 
+#include "HostSDK/HostErrors.h"
+
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace orv::Host {
 
@@ -35,8 +38,16 @@ FilterRunner::~FilterRunner() = default;
 
 FilterRunReport FilterRunner::Run(Document& document, const Descriptor& parameters, const FilterRunOptions& options)
 {
-    FilterSession session(_module, document, parameters, options, *_buffers);
-    return session.Run();
+    // Memory that runs out for the run's planes or buffers, or on its worker, fails the run
+    // as the filter's own failures do, so that whoever plays it learns of it.
+    try {
+        FilterSession session(_module, document, parameters, options, *_buffers);
+        return session.Run();
+    } catch (const std::bad_alloc&) {
+        FilterRunReport report;
+        report.result = errHostOutOfMemory;
+        return report;
+    }
 }
 
 } // namespace orv::Host

@@ -388,6 +388,9 @@ int ConvertCommand::Run() const
         else
             std::cerr << "orv-host: " << TerminalLines(error.what()) << "\n";
         return StatusOf(error.Code());
+    } catch (const std::bad_alloc&) {
+        std::cerr << "orv-host: " << OutOfMemoryReason(options.inputPath) << "\n";
+        return StatusOf(ExitCode::Failed);
     } catch (const std::exception& error) {
         std::cerr << "orv-host: " << TerminalLines(error.what()) << "\n";
         return StatusOf(ExitCode::Failed);

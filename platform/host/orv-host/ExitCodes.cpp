@@ -37,6 +37,14 @@ std::string ExitCodesText()
     return text;
 }
 
+std::string OutOfMemoryReason(const std::string& inputPath)
+{
+    // --about converts no document.
+    if (inputPath.empty())
+        return "not enough memory to run the command";
+    return "not enough memory to convert " + inputPath + "; nothing was written";
+}
+
 RunError::RunError(ExitCode code, const std::string& reason) : std::runtime_error(reason), _code(code) {}
 
 } // namespace orv::Host

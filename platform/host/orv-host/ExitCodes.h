@@ -3,6 +3,7 @@
 // throws RunError with its status and its reason.
 #pragma once
 
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -32,14 +33,21 @@ private:
     ExitCode _code;
 };
 
-// The step's result; a failure it throws (a std::exception other than a RunError) ends
-// the run with the code, its message the reason.
+// Why a run that memory ran out for failed (ExitCode::Failed): memory, whatever step it
+// ran out in.
+std::string OutOfMemoryReason(const std::string& inputPath);
+
+// The step's result; a failure it throws (a std::exception other than a RunError or
+// std::bad_alloc, which say why themselves) ends the run with the code, its message the
+// reason.
 template <typename Step>
 decltype(auto) WithExitCode(ExitCode code, Step&& step)
 {
     try {
         return step();
     } catch (const RunError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& error) {
         throw RunError(code, error.what());

@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <future>
 #include <iostream>
+#include <system_error>
+#include <type_traits>
 #include <vector>
 
 namespace orv::Host {
@@ -177,6 +179,18 @@ void AddChoice(CLI::App& command, const char* option, const Entry (&table)[Count
         ->default_str(current);
 }
 
+// The call on a thread of its own; where the system refuses the thread, deferred to the
+// first wait for its result. (A policy of both would run a moved-from copy of the call.)
+template <typename Call>
+std::future<std::invoke_result_t<Call>> InBackground(const Call& call)
+{
+    try {
+        return std::async(std::launch::async, call);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, call);
+    }
+}
+
 } // namespace
 
 CLI::App* FilterCommand::AddTo(CLI::App& program, FilterCommandOptions& options)
@@ -213,12 +227,11 @@ int FilterCommand::Run() const
     try {
         // The conversion profile is read while the image is; what is wrong with the image
         // is still said first.
-        std::future<std::optional<ConversionProfile>> reading =
-            std::async(std::launch::async, [path = _options.profilePath] {
-                RequireReadableFile(path);
-                // A file that is no conversion profile is left to the filter, which reports it.
-                return ReadConversionProfile(path);
-            });
+        std::future<std::optional<ConversionProfile>> reading = InBackground([path = _options.profilePath] {
+            RequireReadableFile(path);
+            // A file that is no conversion profile is left to the filter, which reports it.
+            return ReadConversionProfile(path);
+        });
         TiffImage image =
             ReadWithinLimits([&] { return ReadTiffImage(_options.inputPath, ReadLimits(_options.memoryLimitMiB)); });
         Document& document = image.document;
@@ -265,10 +278,10 @@ int FilterCommand::Run() const
         WithExitCode(ExitCode::Unwritable, [&] {
             WriteTiffImage(document, OutputForm(image.form, _options), output);
             // The image's memory is given back on a thread of its own while the disk takes
-            // the file; the future waits for it whatever the commit does.
-            const std::future<void> released = std::async(std::launch::async, [written = std::move(image)]() mutable {
-                const TiffImage gone = std::move(written);
-            });
+            // the file; the future waits for it whatever the commit does (without a thread,
+            // the image goes after the commit).
+            TiffImage written = std::move(image);
+            const std::future<void> released = InBackground([&written] { const TiffImage gone = std::move(written); });
             // On the disk, with its folder, before the run reports success.
             CommitTogether(output, {});
         });
@@ -276,6 +289,9 @@ int FilterCommand::Run() const
     } catch (const RunError& error) {
         std::cerr << "orv-host: " << error.what() << "\n";
         return StatusOf(error.Code());
+    } catch (const std::bad_alloc&) {
+        std::cerr << "orv-host: " << OutOfMemoryReason(_options.inputPath) << "\n";
+        return StatusOf(ExitCode::Failed);
     } catch (const std::exception& error) {
         std::cerr << "orv-host: " << error.what() << "\n";
         return StatusOf(ExitCode::Failed);

@@ -26,7 +26,8 @@ TiffReadLimits ReadLimits(uint64_t mebibytes);
 DocumentAdmission ConvertAdmission(uint64_t mebibytes);
 std::string TooLargeText(const TiffImageTooLarge& error);
 
-// What the read gives; a failure to read ends the run as unreadable, with its reason.
+// What the read gives; a failure to read ends the run as unreadable, with its reason,
+// but memory that ran out, which says nothing of the file.
 template <typename Read>
 decltype(auto) ReadWithinLimits(Read&& read)
 {
@@ -34,6 +35,8 @@ decltype(auto) ReadWithinLimits(Read&& read)
         return read();
     } catch (const TiffImageTooLarge& error) {
         throw RunError(ExitCode::Unreadable, TooLargeText(error));
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& error) {
         throw RunError(ExitCode::Unreadable, error.what());
     }

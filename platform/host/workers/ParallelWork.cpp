@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -74,13 +75,16 @@ void WorkerPool::Run(size_t count, uint64_t firstBytes, uint64_t bytesPerWorker,
         _changed.wait(lock, [&] {
             return _reserved == 0 || (_reserved <= _bytesInFlight && firstBytes <= _bytesInFlight - _reserved);
         });
-        _reserved += firstBytes;
-        job.joined = 1;
-        job.running = 1;
-        // A helper holds its bytes beside the first worker's.
+        // A helper holds its bytes beside the first worker's. Opened before anything is
+        // reserved: an allocation that fails here leaves the pool as it was.
         if (count > 1 && bytesPerWorker <= _bytesInFlight && firstBytes <= _bytesInFlight - bytesPerWorker) {
             job.place = _open.insert(_open.end(), &job);
             job.open = true;
+        }
+        _reserved += firstBytes;
+        job.joined = 1;
+        job.running = 1;
+        if (job.open) {
             size_t wanted = 0;
             for (const Job* open : _open)
                 wanted += open->count - open->joined;
@@ -141,10 +145,13 @@ WorkerPool::Job* WorkerPool::Joinable() const
 void WorkerPool::StartThreads(size_t wanted)
 {
     while (_idle < wanted && _threads.size() + 1 < _workers) {
+        // No thread to be had (a task limit, or no memory for its stack or for the list of
+        // threads): the workers that run do all the work.
         try {
             _threads.emplace_back(&WorkerPool::Serve, this);
         } catch (const std::system_error&) {
-            // No thread to be had: the workers that run do all the work.
+            return;
+        } catch (const std::bad_alloc&) {
             return;
         }
         ++_idle;

@@ -55,7 +55,8 @@ private:
     void Serve();
     // The first job that takes another worker whose bytes fit; null for none.
     Job* Joinable() const;
-    // Starts threads up to the pool's limit while jobs wait for more workers than are idle.
+    // Starts threads up to the pool's limit while jobs wait for more workers than are idle;
+    // a thread that the system refuses ends the starting, never the job.
     void StartThreads(size_t wanted);
     // Runs one worker of the job, keeping its first failure.
     void Work(Job& job, size_t worker);

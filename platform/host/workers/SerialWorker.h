@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -13,23 +14,27 @@ namespace orv::Host {
 
 class SerialWorker {
 public:
+    // Without a thread when the system refuses one: each job then runs as it is given.
     SerialWorker();
-    // Runs what was given, then ends the thread.
+    // Runs what was given, then ends the thread; a failure that no Wait took is dropped.
     ~SerialWorker();
     SerialWorker(const SerialWorker&) = delete;
     SerialWorker& operator=(const SerialWorker&) = delete;
 
-    // job must not throw.
     void Post(std::function<void()> job);
-    // Returns once every job given so far has run.
+    // Returns once every job given so far has run; rethrows the first failure of the jobs
+    // since the last Wait, the others having run all the same.
     void Wait();
 
 private:
     void Serve();
+    // Runs the job, keeping its failure unless an earlier one is kept.
+    void Run(const std::function<void()>& job);
 
     std::mutex _lock;
     std::condition_variable _changed;
     std::deque<std::function<void()>> _jobs;
+    std::exception_ptr _failure;
     bool _running = false;
     bool _stopping = false;
     std::thread _thread;

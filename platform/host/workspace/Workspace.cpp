@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <new>
 #include <sstream>
 
 namespace orv::Host {
@@ -167,8 +168,12 @@ HostError Workspace::Play(DescriptorEventID event, const Descriptor* descriptor,
     if (!TakeFault(CallKind::Play, event, result)) {
         try {
             result = PlayEvent(event, descriptor, reply);
+        } catch (const std::bad_alloc&) {
+            // Memory that ran out: the play fails as the host's calls fail then, and the host goes on.
+            AddMessage(IDText(event) + ": not enough memory");
+            result = errHostOutOfMemory;
         } catch (const std::exception& error) {
-            // A module that does not load, or memory that ran out: the play fails, the host goes on.
+            // A module that does not load: the play fails, the host goes on.
             AddMessage(IDText(event) + ": " + error.what());
             result = errHostCannotPlay;
         }

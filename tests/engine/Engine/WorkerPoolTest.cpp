@@ -1,8 +1,9 @@
 // The engine's worker pool: every part of a call runs once, the helpers really share a
 // call with its caller, a call that finds the pool busy runs on its own thread, calls
-// follow one another without losing a part, and a process bound to one processor gets no
-// helpers.
+// follow one another without losing a part, helpers that the system refuses leave the
+// pool with those that started, and a process bound to one processor gets no helpers.
 #include "Engine/WorkerPool.h"
+#include "Faults.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -131,6 +133,30 @@ TEST(WorkerPool, CallsInARowLoseNoPart)
         pool.Run(runs.size(), 5, [&](std::size_t part) { ++runs[part]; });
     for (std::size_t part = 0; part < runs.size(); ++part)
         EXPECT_EQ(runs[part].load(), 3000) << "part " << part;
+}
+
+TEST(WorkerPool, WorksWithTheHelpersThatTheSystemLetsStart)
+{
+    // Helpers refused from the first on, or after one or two: the pool keeps those that
+    // started and runs every part, on them and the caller, or on the caller alone.
+    for (const unsigned started : {0u, 1u, 2u}) {
+        SCOPED_TRACE(testing::Message() << started << " helpers started of 4");
+        std::optional<WorkerPool> pool;
+        {
+            const orv::test::ScopedFaults faults({started});
+            pool.emplace(4);
+        }
+        EXPECT_EQ(pool->Helpers(), started);
+        ThreadSet threads;
+        std::vector<std::atomic<int>> runs(50);
+        pool->Run(runs.size(), 4, [&](std::size_t part) {
+            threads.Add();
+            ++runs[part];
+        });
+        for (std::size_t part = 0; part < runs.size(); ++part)
+            EXPECT_EQ(runs[part].load(), 1) << "part " << part;
+        EXPECT_LE(threads.Ids().size(), started + 1);
+    }
 }
 
 #ifdef __linux__

@@ -1,6 +1,8 @@
 // Loading conversion profile files: every sample with its values, and every way a file
-// can be unreadable, as a table of small fixture files (tests/engine/fixtures).
+// can be unreadable, as a table of small fixture files (tests/engine/fixtures), and memory
+// that runs out.
 #include "EngineTestFiles.h"
+#include "Faults.h"
 #include "TemporaryFolder.h"
 
 #include "Format/VZFormatError.h"
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
+#include <optional>
 
 namespace {
 
@@ -192,6 +196,16 @@ TEST(VZFile, FailedLoadDropsTheEarlierProfile)
     EXPECT_FALSE(file.GetProfile());
     // A profile handed out earlier stays the caller's.
     EXPECT_EQ(first->GetText("VZ4ProfileType"), L"RGB2RGB");
+}
+
+// Memory that runs out while the file is read says nothing of the file: the load throws
+// std::bad_alloc rather than answer that the file cannot be read.
+TEST(VZFile, MemoryThatRunsOutIsThrownNotAnUnreadableFile)
+{
+    const std::string path = Fixture("minimal.vz4x");
+    VZFile file(OSPath(path));
+    const ScopedFaults faults({std::nullopt, static_cast<std::size_t>(std::filesystem::file_size(path)), 0});
+    EXPECT_THROW(file.Load(), std::bad_alloc);
 }
 
 TEST(VZFile, RewrittenFileIsReadAnew)

@@ -1,7 +1,9 @@
-// Opening TIFF files with libtiff's messages captured: files on disk by path, open input
-// files by position, pending files to write, and encoders into memory.
+// Opening TIFF files with libtiff's messages captured: open input files by position,
+// pending files to write, and encoders into memory, each through callbacks of the host's.
 #include "TiffFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <system_error>
 
 namespace orv::Host::Tiff {
 
@@ -22,9 +25,14 @@ using OpenOptions = std::unique_ptr<TIFFOpenOptions, OpenOptionsFreer>;
 
 int OnError(TIFF*, void* data, const char* module, const char* format, va_list arguments)
 {
+    auto* messages = static_cast<Messages*>(data);
     char text[512];
     std::vsnprintf(text, sizeof text, format, arguments);
-    static_cast<Messages*>(data)->lastError = std::string(module ? module : "TIFF") + ": " + text;
+    try {
+        messages->lastError = std::string(module ? module : "TIFF") + ": " + text;
+    } catch (...) {
+        messages->failure = std::current_exception();
+    }
     return 1;
 }
 
@@ -120,24 +128,107 @@ tmsize_t NoRead(thandle_t, void*, tmsize_t)
     return 0;
 }
 
+// A pending file as libtiff writes it: the descriptor, which the handle's close closes
+// (freeing this), and where a failed write's errno is kept.
+struct Writing {
+    int descriptor;
+    Messages& messages;
+};
+
+// A write that fails gives what it wrote and keeps the errno: libtiff's own text would
+// only say that a write failed.
+tmsize_t WriteFile(thandle_t data, void* buffer, tmsize_t size)
+{
+    auto* writing = static_cast<Writing*>(data);
+    const auto* bytes = static_cast<const char*>(buffer);
+    tmsize_t done = 0;
+    while (done < size) {
+        const ssize_t wrote = ::write(writing->descriptor, bytes + done, static_cast<size_t>(size - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            writing->messages.systemError = wrote < 0 ? errno : EIO;
+            break;
+        }
+        done += wrote;
+    }
+    return done;
+}
+
+// libtiff reads a file it writes only to rewrite a directory it wrote before.
+tmsize_t ReadFile(thandle_t data, void* buffer, tmsize_t size)
+{
+    auto* writing = static_cast<Writing*>(data);
+    auto* bytes = static_cast<char*>(buffer);
+    tmsize_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(writing->descriptor, bytes + done, static_cast<size_t>(size - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+toff_t SeekFile(thandle_t data, toff_t offset, int whence)
+{
+    auto* writing = static_cast<Writing*>(data);
+    const off_t position = lseek(writing->descriptor, static_cast<off_t>(offset), whence);
+    if (position < 0) {
+        writing->messages.systemError = errno;
+        return static_cast<toff_t>(-1);
+    }
+    return static_cast<toff_t>(position);
+}
+
+int CloseFile(thandle_t data)
+{
+    auto* writing = static_cast<Writing*>(data);
+    const int result = close(writing->descriptor);
+    delete writing;
+    return result;
+}
+
+toff_t SizeOfFile(thandle_t data)
+{
+    struct stat status {};
+    return fstat(static_cast<Writing*>(data)->descriptor, &status) == 0 ? static_cast<toff_t>(status.st_size) : 0;
+}
+
+// An encoder as libtiff writes it: the bytes, and where what their growth threw is kept.
+// The handle's close frees it.
+struct Encoding {
+    EncodedBytes& bytes;
+    Messages& messages;
+};
+
 tmsize_t WriteEncoded(thandle_t data, void* buffer, tmsize_t size)
 {
-    return static_cast<EncodedBytes*>(data)->Write(buffer, size);
+    auto* encoding = static_cast<Encoding*>(data);
+    try {
+        return encoding->bytes.Write(buffer, size);
+    } catch (...) {
+        encoding->messages.failure = std::current_exception();
+        return 0;
+    }
 }
 
 toff_t SeekEncoded(thandle_t data, toff_t offset, int whence)
 {
-    return static_cast<EncodedBytes*>(data)->Seek(offset, whence);
+    return static_cast<Encoding*>(data)->bytes.Seek(offset, whence);
 }
 
-int CloseEncoded(thandle_t)
+int CloseEncoded(thandle_t data)
 {
+    delete static_cast<Encoding*>(data);
     return 0;
 }
 
 toff_t SizeOfEncoded(thandle_t data)
 {
-    return static_cast<EncodedBytes*>(data)->Size();
+    return static_cast<Encoding*>(data)->bytes.Size();
 }
 
 } // namespace
@@ -159,10 +250,15 @@ File OpenForWriting(const PendingFile& file, const char* mode, Messages& message
 {
     OwnedDescriptor descriptor = file.OpenForWriting();
     const OpenOptions options = OptionsFor(messages, 0);
-    File tiff(TIFFFdOpenExt(descriptor.Get(), file.TemporaryPath().c_str(), mode, options.get()));
-    // The handle's close closes the descriptor from now on; one that did not open leaves it here.
-    if (tiff)
-        descriptor.Release();
+    auto writing = std::make_unique<Writing>(Writing{descriptor.Get(), messages});
+    File tiff(TIFFClientOpenExt(file.TemporaryPath().c_str(), mode, writing.get(), ReadFile, WriteFile, SeekFile,
+                                CloseFile, SizeOfFile, NoMap, NoUnmap, options.get()));
+    if (!tiff)
+        return tiff;
+    // The handle's close closes the descriptor from now on; one that did not open leaves it
+    // here. Its descriptor is the file's, for the hints that go to the disk directly.
+    writing.release();
+    TIFFSetFileno(tiff.get(), descriptor.Release());
     return tiff;
 }
 
@@ -201,15 +297,32 @@ uint64_t EncodedBytes::Seek(uint64_t offset, int whence)
     return _position;
 }
 
-File OpenEncoder(EncodedBytes& bytes, Messages& messages)
+void EncoderCloser::operator()(TIFF* tiff) const
+{
+    // A handle read from, as libtiff sees it, is closed without a flush; its codec ends
+    // as the state it set up says.
+    TIFFSetMode(tiff, O_RDONLY);
+    TIFFClose(tiff);
+}
+
+Encoder OpenEncoder(EncodedBytes& bytes, Messages& messages)
 {
     const OpenOptions options = OptionsFor(messages, 0);
-    return File(TIFFClientOpenExt("encoder", "w8", &bytes, NoRead, WriteEncoded, SeekEncoded, CloseEncoded,
-                                  SizeOfEncoded, NoMap, NoUnmap, options.get()));
+    auto encoding = std::make_unique<Encoding>(Encoding{bytes, messages});
+    Encoder tiff(TIFFClientOpenExt("encoder", "w8", encoding.get(), NoRead, WriteEncoded, SeekEncoded, CloseEncoded,
+                                   SizeOfEncoded, NoMap, NoUnmap, options.get()));
+    // The handle's close frees it from now on.
+    if (tiff)
+        encoding.release();
+    return tiff;
 }
 
 std::runtime_error Failure(const std::string& path, const std::string& what, const Messages& messages)
 {
+    if (messages.failure)
+        std::rethrow_exception(messages.failure);
+    if (messages.systemError != 0)
+        return std::runtime_error(path + ": " + what + ": " + std::system_category().message(messages.systemError));
     return std::runtime_error(path + ": " + what + (messages.lastError.empty() ? "" : " (" + messages.lastError + ")"));
 }
 

@@ -12,6 +12,7 @@
 #include <tiffio.h>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,10 +29,23 @@ struct Closer {
 };
 using File = std::unique_ptr<TIFF, Closer>;
 
+// An encoder's handle closes without flushing: what it would write then (a directory with
+// every strile's place) is no part of a strile, and nothing may be written, allocated or
+// thrown on the way.
+struct EncoderCloser {
+    void operator()(TIFF* tiff) const;
+};
+using Encoder = std::unique_ptr<TIFF, EncoderCloser>;
+
 // libtiff's last error, for the exception's text; warnings (unknown tags and the like)
-// do not matter here.
+// do not matter here. The host's callbacks never let anything pass through libtiff's C
+// frames: they keep here what failed, for the caller to report once libtiff returns.
 struct Messages {
     std::string lastError;
+    // The errno of the write (or seek) of a file that failed.
+    int systemError = 0;
+    // What a callback threw (memory that ran out).
+    std::exception_ptr failure;
 };
 
 // A handle that reads the open file through positioned reads, never mapping it; null when
@@ -40,8 +54,9 @@ struct Messages {
 File OpenForReading(const InputFile& file, Messages& messages, uint64_t maxAllocation);
 
 // A handle that writes the pending file's temporary file anew, never making it again (see
-// PendingFile::OpenForWriting); null when libtiff cannot open it, std::runtime_error when
-// the file cannot be opened.
+// PendingFile::OpenForWriting), through writes of the host's own that keep the errno of
+// one that fails; null when libtiff cannot open it, std::runtime_error when the file
+// cannot be opened. The messages outlive the handle.
 File OpenForWriting(const PendingFile& file, const char* mode, Messages& messages);
 
 // What a handle of OpenEncoder writes: a file in memory, of which only the bytes since the
@@ -64,12 +79,13 @@ private:
     std::vector<uint8_t> _bytes;
 };
 
-// A BigTIFF handle that writes into the bytes, which outlive it; the fields of the image
-// are for the caller to set. A strip or tile it encodes holds the same bytes as the one
-// the file's own handle would encode, since each is coded on its own.
-File OpenEncoder(EncodedBytes& bytes, Messages& messages);
+// A BigTIFF handle that writes into the bytes, which outlive it as the messages do; the
+// fields of the image are for the caller to set. A strip or tile it encodes holds the same
+// bytes as the one the file's own handle would encode, since each is coded on its own.
+Encoder OpenEncoder(EncodedBytes& bytes, Messages& messages);
 
-// "PATH: WHAT (libtiff's message)".
+// "PATH: WHAT: the system's reason" for a write that failed, else "PATH: WHAT (libtiff's
+// message)". What a callback threw (std::bad_alloc) is thrown again instead, as it was.
 std::runtime_error Failure(const std::string& path, const std::string& what, const Messages& messages);
 
 } // namespace orv::Host::Tiff

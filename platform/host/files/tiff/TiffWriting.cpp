@@ -209,7 +209,7 @@ private:
     std::vector<uint8_t> _output;
     Tiff::Messages _messages;
     Tiff::EncodedBytes _encoded;
-    Tiff::File _encoder;
+    Tiff::Encoder _encoder;
 };
 
 // How much of a file is written before the disk is asked to start on it.

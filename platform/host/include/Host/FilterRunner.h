@@ -97,7 +97,8 @@ public:
     // Runs the filter on the document's target layer with the event's descriptor. The
     // filter reads the layer as it was before the run; what it writes back lands in the
     // layer inside the filter area only, and only when the run succeeds: a failed or
-    // cancelled run leaves the layer as it was, unless the options write in place.
+    // cancelled run leaves the layer as it was, unless the options write in place. Memory
+    // that runs out fails the run with errHostOutOfMemory.
     FilterRunReport Run(Document& document, const Descriptor& parameters, const FilterRunOptions& options);
 
 private:
