@@ -76,8 +76,8 @@ TEST_F(OrvHostFilterTest, ProfileFailureWritesNothing)
 // Threads that the system refuses leave the run to those that started (the profile read
 // beside the image, the engine's helpers): the same image comes out. Allocations of 1 MiB
 // that fail once some succeeded (the host's read of the profile, the filter's load of it)
-// fail the run with a message that names memory, as orv-host's own text or the host's
-// out-of-memory code, and write nothing.
+// fail the run with a message that names memory, in orv-host's own text or in that of the
+// host's out-of-memory code, and write nothing.
 TEST_F(OrvHostFilterTest, RefusedThreadsAndFailedAllocationsEndTheRunCleanly)
 {
     const std::string sample = SourcePath("samples/images/ORV_Sample_ISOcoated.tif");
@@ -102,8 +102,7 @@ TEST_F(OrvHostFilterTest, RefusedThreadsAndFailedAllocationsEndTheRunCleanly)
             continue;
         }
         EXPECT_EQ(result.exitCode, 5) << result.errors;
-        EXPECT_TRUE(result.errors.find("memory") != std::string::npos || result.errors.find("-2807") != std::string::npos)
-            << result.errors;
+        EXPECT_NE(result.errors.find("memory"), std::string::npos) << result.errors;
         EXPECT_EQ(result.errors.find("Profile could not be loaded"), std::string::npos) << result.errors;
         EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << "the run left files";
     }

@@ -3,10 +3,12 @@
 // must hold and those that would speak the libraries' language instead of the user's.
 #include "OrvHostConvertTesting.h"
 
+#include "Faults.h"
 #include "Host/TiffDocument.h"
 #include "ScopedEnvironment.h"
 #include "TestPaths.h"
 #include "TextFiles.h"
+#include "WriteLimits.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -147,6 +149,25 @@ TEST_F(OrvHostAnswers, NameTheCauseInTheUsersWords)
         command.insert(command.begin() + 1, "--verbose");
         return command;
     }();
+    // An image that takes 4.9 MB, a disk of 1 MiB for the output and a limit of 4 MiB
+    // (ulimit -f counts blocks of 512 bytes), above every file a run writes besides it.
+    const std::string large = Path("large.tif");
+    WriteTiffDocument(orv::test::IncompressibleImage(), large);
+    const std::string disk = Path("disk");
+    const auto smallDisk = [&] {
+        auto mounted = std::make_shared<orv::test::SmallDisk>(disk, 1 << 20);
+        if (!mounted->Mounted())
+            return Prepared{mounted->Why(), {}};
+        return Prepared{"", [&, mounted]() mutable {
+                            EXPECT_TRUE(fs::is_empty(disk)) << "the run left files on the full disk";
+                            mounted.reset();
+                        }};
+    };
+    const std::string onDisk = disk + "/out.tif";
+    const std::string cmykProfile = orv::test::SampleProfile("CMYK2CMYK.vz4x");
+    const Conditions firstLargeAllocationFails{orv::test::FaultEnvironment({std::nullopt, 1 << 20, 0}), "", false};
+    const std::string noMemory = "orv-host: not enough memory to convert " + large + "; nothing was written\n";
+
     const std::string timedOut =
         "orv-host: downloading current_version.txt, ConversionPluginData.xml and ProfileAliases.xml failed: No data "
         "for 1 s: the transfer timed out";
@@ -195,6 +216,21 @@ TEST_F(OrvHostAnswers, NameTheCauseInTheUsersWords)
          {"orv-host: the support folder cannot take the bundled catalog: cannot write ",
           ": File too large (the limit on the size of the files that the run writes is "},
          {"Input/output error"}, {}},
+        {"a full disk while convert writes the image", smallDisk, {},
+         {"convert", "--offline", "--profile", "CMYK2CMYK.vz4x", large, onDisk}, 4,
+         {"orv-host: " + onDisk + ": cannot write row ", ": No space left on device\n"}, {"Write error"}, {}},
+        {"a full disk while filter writes the image", smallDisk, {}, {"filter", "--profile", cmykProfile, large, onDisk},
+         4, {"orv-host: " + onDisk + ": cannot write row ", ": No space left on device\n"}, {"Write error"}, {}},
+        {"the file-size limit while convert writes the image", nullptr, {{}, "ulimit -f 8192"},
+         {"convert", "--offline", "--profile", "CMYK2CMYK.vz4x", large, output}, 4,
+         {"orv-host: " + output + ": cannot write row ", ": File too large\n"}, {"Write error"}, {}},
+        {"the file-size limit while filter writes the image", nullptr, {{}, "ulimit -f 8192"},
+         {"filter", "--profile", cmykProfile, large, output}, 4,
+         {"orv-host: " + output + ": cannot write row ", ": File too large\n"}, {"Write error"}, {}},
+        {"memory that runs out in convert", nullptr, firstLargeAllocationFails,
+         {"convert", "--offline", "--profile", "CMYK2CMYK.vz4x", large, output}, 5, {noMemory}, {"bad_alloc"}, {}},
+        {"memory that runs out in filter", nullptr, firstLargeAllocationFails,
+         {"filter", "--profile", cmykProfile, large, output}, 5, {noMemory}, {"bad_alloc"}, {}},
         {"the host's out-of-memory code", instruction("-2807"), {}, filterFailing("-2807"), 5,
          {"orv-host: the filter failed: the host ran out of memory (-2807)"}, {}, {}},
         {"a filter that failed on what it did not expect", instruction("-1"), {}, filterFailing("-1"), 5,

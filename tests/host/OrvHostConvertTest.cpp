@@ -803,15 +803,7 @@ TEST_F(OrvHostConvert, WritesNothingWhereAnOutputCannotGo)
 // Beyond the file-size limit (SIGXFSZ) a run ends with its message and removes its files.
 TEST_F(OrvHostConvert, ALimitOnFileSizesLeavesNoFiles)
 {
-    // Samples that no compression makes smaller: the image takes 4.9 MB.
-    Document image(ColorMode::CMYK, 16, 1024, 600, 0);
-    uint32_t state = 1;
-    for (PixelPlane& plane : image.LayerAt(0).planes)
-        for (int y = 0; y < image.Height(); ++y)
-            for (int x = 0; x < image.Width(); ++x)
-                plane.SetSample(x, y, static_cast<uint16_t>((state = state * 1664525u + 1013904223u) >> 17));
-    image.Profile() = orv::test::SampleIccProfile(ColorMode::CMYK);
-    WriteTiffDocument(image, Path("in.tif"));
+    WriteTiffDocument(orv::test::IncompressibleImage(), Path("in.tif"));
     const std::vector<std::string> before = Names("");
     // 4 MiB, above every file the run writes besides its output.
     const ProgramResult run = orv::test::RunProgram(
@@ -826,9 +818,9 @@ TEST_F(OrvHostConvert, ALimitOnFileSizesLeavesNoFiles)
 
 // Threads that the system refuses (from the first on, or after a few) leave the run to the
 // threads that started; allocations of 1 MiB that fail once some succeeded (in the host's
-// events, in the filter) fail it with a message that names memory, as orv-host's own text
-// or the host's out-of-memory code. Neither ends it with a signal, and a failed run leaves
-// no output, pending file, lock or run folder.
+// events, in the filter) fail it with a message that names memory, in orv-host's own text
+// or in that of the host's out-of-memory code. Neither ends it with a signal, and a failed
+// run leaves no output, pending file, lock or run folder.
 TEST_F(OrvHostConvert, RefusedThreadsAndFailedAllocationsEndTheRunCleanly)
 {
     fs::create_directories(Path("tmp"));
@@ -853,8 +845,7 @@ TEST_F(OrvHostConvert, RefusedThreadsAndFailedAllocationsEndTheRunCleanly)
             continue;
         }
         EXPECT_EQ(run.exitCode, 5) << Printed(run);
-        EXPECT_TRUE(run.errors.find("memory") != std::string::npos || run.errors.find("-2807") != std::string::npos)
-            << run.errors;
+        EXPECT_NE(run.errors.find("memory"), std::string::npos) << run.errors;
         EXPECT_EQ(Names(output), std::vector<std::string>{});
     }
 }

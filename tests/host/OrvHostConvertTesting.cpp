@@ -316,4 +316,16 @@ void ExpectConvertedLayeredSample(const Document& converted)
     EXPECT_TRUE(converted.Profile() == orv::test::SampleIccProfile(ColorMode::CMYK));
 }
 
+Host::Document IncompressibleImage()
+{
+    Host::Document image(Host::ColorMode::CMYK, 16, 1024, 600, 0);
+    uint32_t state = 1;
+    for (Host::PixelPlane& plane : image.LayerAt(0).planes)
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x)
+                plane.SetSample(x, y, static_cast<uint16_t>((state = state * 1664525u + 1013904223u) >> 17));
+    image.Profile() = SampleIccProfile(Host::ColorMode::CMYK);
+    return image;
+}
+
 } // namespace orv::test

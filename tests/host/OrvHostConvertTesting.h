@@ -100,6 +100,10 @@ void ExpectSameFlags(const Host::Document& actual, const Host::Document& expecte
 
 // The bundled layered sample, samples/layers/ORV_Sample_Layers.json.
 std::string LayeredSample();
+
+// A 16-bit CMYK image of 1024 x 600 pixels with the sample CMYK profile, whose samples no
+// compression makes smaller: its file takes 4.9 MB whatever the output's form.
+Host::Document IncompressibleImage();
 // The layered sample converted with RGB2CMYK.vz4x: a CMYK document whose pixel layers are
 // what Little CMS makes of the sample's, with the flags as they were and the press profile
 // assigned.
