@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <new>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -223,10 +222,6 @@ void HiddenData::Main(int16_t selector, FilterRecord* record, intptr_t*, int16_t
         // Only the host's own codes are thrown as int: filterBadParameters, filterBadMode,
         // userCanceledErr and advanceState's errors, all 16-bit.
         *result = static_cast<int16_t>(error);
-    } catch (const std::bad_alloc&) {
-        // Memory that ran out (loading the profile, building the engine) is the host's
-        // out-of-memory error, which the host names.
-        *result = errHostOutOfMemory;
     } catch (...) {
         *result = -1;
     }

@@ -3,13 +3,13 @@
 
 #include "Kestrow/ConvertFilePath.h"
 #include "Kestrow/OSFilePath.h"
+#include "VZEngine/Exception.h"
 #include "VZEngine/Profile/VZFile.h"
 #include "VZEngine/Profile/VZProfile.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
-#include <new>
 #include <string>
 
 namespace {
@@ -84,12 +84,13 @@ void Vz4ProfileInfo::ExtractData()
         return;
     }
     orv::VZEngine::Profile::VZFile file(path);
-    // A profile that memory ran out for is not loadable here, as any other; this record is
-    // made on the catalog's worker thread, which nothing thrown may leave.
+    // A profile that memory ran out for (the library's exception) is not loadable here, as
+    // any other; this record is made on the catalog's worker thread, which nothing thrown
+    // may leave.
     bool loaded = false;
     try {
         loaded = file.Load();
-    } catch (const std::bad_alloc&) {
+    } catch (const orv::VZEngine::Exception&) {
     }
     const std::shared_ptr<VZProfile> profile = loaded ? file.GetProfile() : nullptr;
     if (!profile) {

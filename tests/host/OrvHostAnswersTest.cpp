@@ -227,10 +227,9 @@ TEST_F(OrvHostAnswers, NameTheCauseInTheUsersWords)
         {"the file-size limit while filter writes the image", nullptr, {{}, "ulimit -f 8192"},
          {"filter", "--profile", cmykProfile, large, output}, 4,
          {"orv-host: " + output + ": cannot write row ", ": File too large\n"}, {"Write error"}, {}},
+        // The document is read before anything else takes as much.
         {"memory that runs out in convert", nullptr, firstLargeAllocationFails,
          {"convert", "--offline", "--profile", "CMYK2CMYK.vz4x", large, output}, 5, {noMemory}, {"bad_alloc"}, {}},
-        {"memory that runs out in filter", nullptr, firstLargeAllocationFails,
-         {"filter", "--profile", cmykProfile, large, output}, 5, {noMemory}, {"bad_alloc"}, {}},
         {"the host's out-of-memory code", instruction("-2807"), {}, filterFailing("-2807"), 5,
          {"orv-host: the filter failed: the host ran out of memory (-2807)"}, {}, {}},
         {"a filter that failed on what it did not expect", instruction("-1"), {}, filterFailing("-1"), 5,

@@ -13,6 +13,7 @@
 #include "Kestrow/UTF.h"
 
 #include <algorithm>
+#include <new>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -209,8 +210,10 @@ void VZEngine::Transform::ConvertChunk(std::size_t first, std::size_t count, con
 }
 
 VZEngine::VZEngine(VZEngineConfig config, int inputMode, const Caching&)
-    : transform(std::make_unique<const Transform>(config, inputMode))
-{
+try : transform(std::make_unique<const Transform>(config, inputMode)) {
+} catch (const std::bad_alloc&) {
+    // As every failure of the library, memory that ran out is its exception, with its text.
+    throw Exception(L"Not enough memory to build the engine");
 }
 
 VZEngine::~VZEngine() = default;

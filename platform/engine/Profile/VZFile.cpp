@@ -2,6 +2,7 @@
 #include "VZEngine/Profile/VZFile.h"
 
 #include "Format/VZReader.h"
+#include "VZEngine/Exception.h"
 
 #include <fstream>
 #include <iterator>
@@ -74,8 +75,8 @@ bool VZFile::Load()
         profile = std::make_shared<VZProfile>(Last().Read(std::move(bytes)));
         return true;
     } catch (const std::bad_alloc&) {
-        // Memory that ran out says nothing of the file.
-        throw;
+        // Memory that ran out says nothing of the file: a failure of the library's own.
+        throw Exception(L"Not enough memory to load the conversion profile");
     } catch (const std::exception&) {
         return false;
     }

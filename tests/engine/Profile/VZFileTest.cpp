@@ -7,12 +7,12 @@
 
 #include "Format/VZFormatError.h"
 #include "Format/VZReader.h"
+#include "VZEngine/Exception.h"
 #include "VZEngine/Profile/VZFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <new>
 #include <optional>
 
 namespace {
@@ -199,13 +199,18 @@ TEST(VZFile, FailedLoadDropsTheEarlierProfile)
 }
 
 // Memory that runs out while the file is read says nothing of the file: the load throws
-// std::bad_alloc rather than answer that the file cannot be read.
+// the library's exception, which says so, rather than answer that the file cannot be read.
 TEST(VZFile, MemoryThatRunsOutIsThrownNotAnUnreadableFile)
 {
     const std::string path = Fixture("minimal.vz4x");
     VZFile file(OSPath(path));
     const ScopedFaults faults({std::nullopt, static_cast<std::size_t>(std::filesystem::file_size(path)), 0});
-    EXPECT_THROW(file.Load(), std::bad_alloc);
+    try {
+        file.Load();
+        ADD_FAILURE() << "loaded";
+    } catch (const orv::VZEngine::Exception& error) {
+        EXPECT_EQ(error.GetType(), L"Not enough memory to load the conversion profile");
+    }
 }
 
 TEST(VZFile, RewrittenFileIsReadAnew)

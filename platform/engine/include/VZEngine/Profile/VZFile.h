@@ -17,7 +17,7 @@ public:
 
     // False when the file cannot be read as a conversion profile: missing, empty,
     // larger than 64 MiB, not XML, not of this format, damaged Base64 or ICC bytes that
-    // Little CMS cannot open. Throws only std::bad_alloc, when memory runs out.
+    // Little CMS cannot open. Throws orv::VZEngine::Exception only when memory runs out.
     bool Load();
     // The profile of the last successful Load; empty before it and after a failed one.
     std::shared_ptr<VZProfile> GetProfile() const { return profile; }
