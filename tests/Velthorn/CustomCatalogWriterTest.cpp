@@ -3,7 +3,7 @@
 // that takes no new file.
 #include "CustomCatalogWriter.h"
 
-#include "FileSizeLimit.h"
+#include "WriteLimits.h"
 #include "IsolatedFolders.h"
 #include "ProfileCatalogFixture.h"
 
@@ -152,7 +152,7 @@ TEST_F(CustomCatalogWriterTest, AFailedWriteLeavesThePreviousFile)
             profiles << Record(folders.Support() + QStringLiteral("/Profiles/p%1.vz4x").arg(i), 1000 + i,
                                QStringLiteral("Mine"));
         {
-            const FileSizeLimit limit(previous.size() + 100);
+            const ScopedFileSizeLimit limit(previous.size() + 100);
             EXPECT_FALSE(CustomCatalogWriter::Write(CatalogPath(), profiles));
         }
         EXPECT_EQ(ReadFile(CatalogPath()), previous);

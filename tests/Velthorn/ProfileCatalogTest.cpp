@@ -4,7 +4,7 @@
 // catalog documents that are broken, hostile or huge.
 #include "ProfileCatalog.h"
 
-#include "FileSizeLimit.h"
+#include "WriteLimits.h"
 #include "IsolatedFolders.h"
 #include "ProfileCatalogFixture.h"
 
@@ -567,7 +567,7 @@ TEST_F(ProfileCatalogLoad, ACustomCatalogThatCannotBeWrittenIsWrittenAtTheNextLo
         adopted << files.AddSampleProfile("SeparateRGB.vz4x", name);
     {
         // Too small for the new catalog, large enough for nothing else to fail.
-        const FileSizeLimit limit(before.size() + 100);
+        const ScopedFileSizeLimit limit(before.size() + 100);
         const ProfileCatalog catalog(nullptr, nullptr);
         EXPECT_EQ(catalog.GetRgbToCmykProfiles().size(), 3) << "the load depends on the write";
     }

@@ -5,7 +5,7 @@
 // byte, no copy or temporary file, and a log entry that says why.
 #include "DialogWatch.h"
 #include "DownloaderTest.h"
-#include "FileSizeLimit.h"
+#include "WriteLimits.h"
 #include "RequestTrap.h"
 
 #include "Widgets/WidgetTesting.h"
@@ -182,7 +182,7 @@ TEST_F(AwsBucketDownloaderFaults, WriteFailingOnlyWhenTheLastBytesReachTheDiskFa
     RequestTrap peer(Answering(HttpHead("HTTP/1.1 200 OK", "", body.size()) + body));
     int result = 0;
     {
-        const FileSizeLimit limit(4096);
+        const ScopedFileSizeLimit limit(4096);
         result = DownloadThrough(peer, false);
     }
     EXPECT_EQ(result, AwsBucketDownloader::ResultLocalFileNotWritable);

@@ -5,7 +5,7 @@
 // the progress dialog, the log, and where the secret key never goes.
 #include "DialogWatch.h"
 #include "DownloaderTest.h"
-#include "FileSizeLimit.h"
+#include "WriteLimits.h"
 #include "S3TestServer.h"
 #include "TestPaths.h"
 
@@ -302,7 +302,7 @@ TEST_F(AwsBucketDownloaderAgainstS3, WriteFailureDuringTheTransferFailsTheDownlo
     AwsBucketDownloader downloader(nullptr);
     int result = 0;
     {
-        const FileSizeLimit limit(1024 * 1024);
+        const ScopedFileSizeLimit limit(1024 * 1024);
         result = downloader.Download(kLarge, LocalPath(kLarge), false, nullptr);
     }
     EXPECT_EQ(result, AwsBucketDownloader::ResultLocalFileNotWritable);
