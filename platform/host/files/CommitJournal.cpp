@@ -42,12 +42,6 @@ std::string OldPathOf(const std::string& target, const std::string& journalPath)
     return HiddenFiles::PathFor(target, HiddenFiles::kOld, EndingOf(journalPath));
 }
 
-bool Exists(const std::string& path)
-{
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0;
-}
-
 bool IsNewFile(const CommitJournal::Entry& entry)
 {
     struct stat status {};
@@ -104,13 +98,6 @@ std::string ReadJournal(int file, const struct stat& status)
     return text;
 }
 
-void SyncFolderOf(const std::string& path)
-{
-    const OwnedDescriptor folder(open(HiddenFiles::FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() < 0 || fsync(folder.Get()) != 0)
-        throw std::runtime_error("cannot write the folder of " + path + " to the disk: " + SystemMessage());
-}
-
 // The commit point's new file stands: what went aside goes.
 void RemoveOldFiles(const std::vector<CommitJournal::Entry>& entries, const std::string& journalPath)
 {
@@ -126,12 +113,12 @@ std::string PutOldFilesBack(const std::vector<CommitJournal::Entry>& entries, co
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
         const std::string old = OldPathOf(entry->target, journalPath);
         const bool isNew = IsNewFile(*entry);
-        if (!Exists(old)) {
+        if (!HiddenFiles::Exists(old)) {
             if (isNew)
                 unlink(entry->target.c_str());
             continue;
         }
-        if ((isNew || !Exists(entry->target)) && std::rename(old.c_str(), entry->target.c_str()) == 0)
+        if ((isNew || !HiddenFiles::Exists(entry->target)) && std::rename(old.c_str(), entry->target.c_str()) == 0)
             continue;
         kept += "; the old " + entry->target + " could not be put back: it is " + old;
     }
@@ -163,7 +150,7 @@ CommitJournal::CommitJournal(const PendingFile& last, const std::vector<PendingF
         }
         if (fsync(_file.Get()) != 0)
             throw std::runtime_error("cannot write " + last.Target() + " to the disk: " + SystemMessage());
-        SyncFolderOf(_path);
+        HiddenFiles::SyncFolder(HiddenFiles::FolderOf(_path).string());
     } catch (...) {
         unlink(_path.c_str());
         throw;
@@ -176,7 +163,7 @@ void CommitJournal::MoveAside(const std::string& target)
     if (renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, old.c_str(), RENAME_NOREPLACE) == 0)
         return;
     // File systems without the flag take a plain rename, after a look at the name.
-    if ((errno == EINVAL || errno == ENOSYS) && !Exists(old) && std::rename(target.c_str(), old.c_str()) == 0)
+    if ((errno == EINVAL || errno == ENOSYS) && !HiddenFiles::Exists(old) && std::rename(target.c_str(), old.c_str()) == 0)
         return;
     throw std::runtime_error("cannot replace " + target + ": " + SystemMessage());
 }

@@ -50,8 +50,6 @@ public:
     };
 
 private:
-    CommitJournal() = default;
-
     OwnedDescriptor _file{-1};
     std::string _path;
     // The commit point first.

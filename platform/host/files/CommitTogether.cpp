@@ -21,23 +21,9 @@ namespace orv::Host {
 
 namespace {
 
-bool Exists(const std::string& path)
-{
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0;
-}
-
 std::string FolderOf(const PendingFile& file)
 {
     return HiddenFiles::FolderOf(file.Target()).string();
-}
-
-// A rename is on the disk once its folder is.
-void SyncFolder(const std::string& folder)
-{
-    const OwnedDescriptor descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (descriptor.Get() < 0 || fsync(descriptor.Get()) != 0)
-        throw std::runtime_error("cannot write the folder " + folder + " to the disk: " + std::strerror(errno));
 }
 
 } // namespace
@@ -70,9 +56,9 @@ void CommitTogether(PendingFile& last, const std::vector<PendingFile*>& named, c
     try {
         bool lastAside = false;
         for (PendingFile* file : files) {
-            if (Exists(file->Target())) {
+            if (HiddenFiles::Exists(file->Target())) {
                 const bool namedByLast = std::find(named.begin(), named.end(), file) != named.end();
-                if (namedByLast && !lastAside && Exists(last.Target())) {
+                if (namedByLast && !lastAside && HiddenFiles::Exists(last.Target())) {
                     journal.MoveAside(last.Target());
                     lastAside = true;
                 }
@@ -81,14 +67,14 @@ void CommitTogether(PendingFile& last, const std::vector<PendingFile*>& named, c
             file->Commit();
         }
         for (const std::string& folder : folders)
-            SyncFolder(folder);
+            HiddenFiles::SyncFolder(folder);
         last.Commit();
     } catch (const std::runtime_error& error) {
         const std::string kept = journal.RollBack();
         throw std::runtime_error(error.what() + (kept.empty() ? "; nothing was replaced" : kept));
     }
     // The old files stay, for the next writer to remove, until the new names are on the disk.
-    SyncFolder(FolderOf(last));
+    HiddenFiles::SyncFolder(FolderOf(last));
     journal.Finish();
 }
 

@@ -13,25 +13,29 @@
 
 namespace orv::Host::HiddenFiles {
 
-namespace {
-
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Whether the name still leads to the open file: a sweep may have removed it in between.
-bool StillNamed(int descriptor, const std::string& path)
-{
-    struct stat open {}, named {};
-    return fstat(descriptor, &open) == 0 && lstat(path.c_str(), &named) == 0 && SameFile(open, named);
-}
-
-} // namespace
-
 std::filesystem::path FolderOf(const std::filesystem::path& target)
 {
     return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
+}
+
+bool StillNamed(int descriptor, const std::string& path)
+{
+    struct stat open {}, named {};
+    return fstat(descriptor, &open) == 0 && lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+void SyncFolder(const std::string& folder)
+{
+    const OwnedDescriptor descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (descriptor.Get() < 0 || fsync(descriptor.Get()) != 0)
+        throw std::runtime_error("cannot write the folder " + folder + " to the disk: " + std::strerror(errno));
 }
 
 std::string PathFor(const std::filesystem::path& target, const char* marker, const std::string& ending)

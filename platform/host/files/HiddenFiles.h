@@ -3,7 +3,8 @@
 // journal of a commit (".commit-") and the old files that a commit moved aside (".old-",
 // with the journal's six characters). Each living file is locked (flock) by the process
 // that made it for as long as it lives, so that what a killed run left is told by a lock
-// that anyone can take.
+// that anyone can take. Beside them, the few file calls that the commit and its journal
+// share.
 #pragma once
 
 #include "Host/InputFile.h"
@@ -33,6 +34,13 @@ inline bool HasUniqueEnding(const std::string& name)
 
 // The folder that holds the target.
 std::filesystem::path FolderOf(const std::filesystem::path& target);
+
+// Whether anything is at the path, a link that leads nowhere too.
+bool Exists(const std::string& path);
+// Whether the path still names the open file: another run may have removed it meanwhile.
+bool StillNamed(int descriptor, const std::string& path);
+// Flushes the folder to the disk, and with it the renames in it; throws std::runtime_error.
+void SyncFolder(const std::string& folder);
 
 // The path of the target's hidden file of the marker with that ending.
 std::string PathFor(const std::filesystem::path& target, const char* marker, const std::string& ending);

@@ -93,11 +93,6 @@ LockPart PartOf(const std::string& name, int layerCount = 0)
     return {"." + name + ".lock", 0, 0};
 }
 
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 } // namespace
 
 OutputLock::OutputLock(const std::string& target, int layerCount)
@@ -132,8 +127,7 @@ OutputLock::OutputLock(const std::string& target, int layerCount)
                 fail("another run is writing it (it holds " + _path + "); try again once that run has ended");
             fail("cannot take its lock " + _path + ": " + std::strerror(reason));
         }
-        struct stat named {};
-        if (lstat(_path.c_str(), &named) == 0 && SameFile(named, locked))
+        if (HiddenFiles::StillNamed(_descriptor, _path))
             break;
         // Its last holder removed it between our open and our lock: the next one is made anew.
         close(_descriptor);

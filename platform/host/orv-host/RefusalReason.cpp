@@ -1,6 +1,7 @@
 // The command's refusals retraced: the catalog profile file it could not use, the boxes it
-// showed, its dialog, and its check of the recorded parameters ('Pfnm' names the profile, a non-empty 'Ppth' makes it a custom
-// profile read from that file; the profile must be valid and of the document's mode).
+// showed, its dialog, and its check of the recorded parameters ('Pfnm' names the profile,
+// a non-empty 'Ppth' makes it a custom profile read from that file; the profile must be
+// valid and of the document's mode).
 #include "RefusalReason.h"
 
 #include "ClosestNames.h"
